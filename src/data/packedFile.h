@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace Sablewind {
+
+// A packed file: byte 0 the layer count (0: not packed), bytes 1..3 "LOB", then a block.
+// A block: byte 0 the method, bytes 1..3 the unpacked length U (24-bit), bytes 4..7 the
+// payload length P (32-bit), then P payload bytes. Each layer's output is the next block.
+constexpr uint8_t kMethodLz = 6;
+constexpr uint8_t kMethodReinterleave = 8;
+constexpr std::size_t kPackedFileHeaderSize = 4;
+constexpr std::size_t kBlockHeaderSize = 8;
+
+// Bytes 1..3 are "LOB"; the test every loader but the game image's makes before unpacking.
+bool hasPackedSignature(std::span<const uint8_t> file);
+
+// The outcome of unpacking. On success `bytes` holds U + extra room bytes (the size the
+// format reports), of which the first `unpackedLength` are the data; on failure `error`
+// says why and `bytes` is empty. A file whose layer count is 0 comes back unchanged with
+// `layers` 0 and `unpackedLength` its own length.
+struct unpackResult {
+  std::vector<uint8_t> bytes;
+  std::size_t unpackedLength = 0;
+  unsigned layers = 0;
+  std::string error;
+  bool ok() const { return error.empty(); }
+};
+
+unpackResult unpackFile(std::span<const uint8_t> file, uint32_t extraRoom);
+unpackResult unpackBlock(std::span<const uint8_t> block, uint32_t extraRoom);
+
+}  // namespace Sablewind

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Sablewind {
+
+// A key release or a close request pushed onto SDL's queue before the input step of a pass.
+struct scriptedEvent {
+  uint32_t pass = 0;  // the first pass is 1
+  bool close = false;
+  SDLKey key = SDLK_UNKNOWN;
+};
+
+struct commandLine {
+  // The level argument as atoi reads it, when one was given.
+  std::optional<int32_t> levelArgument;
+  std::optional<std::string> dataDirectory;
+  bool headless = false;
+  std::optional<uint32_t> frames;
+  std::vector<scriptedEvent> events;
+  std::optional<std::string> dumpPath;
+  bool help = false;
+  bool version = false;
+};
+
+// Parses the arguments after the program name. A malformed option throws
+// std::invalid_argument with a one-line message.
+commandLine parseCommandLine(const std::vector<std::string>& arguments);
+
+// The level number as the program's single positional argument gives it: atoi of the first
+// argument that does not start with "--" (none: 1).
+int32_t levelFromArgument(const std::optional<int32_t>& argument);
+
+// The names --release takes: up, down, left, right, fire (right Ctrl), lctrl, space.
+std::optional<SDLKey> keyFromName(const std::string& name);
+
+std::string usageText();
+
+}  // namespace Sablewind

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/engineObject.h"
+
+namespace Sablewind {
+
+class actorPlayer;
+class display;
+class gameData;
+class hud;
+class input;
+class level;
+class virtualScreen;
+
+struct engineSettings {
+  std::string dataDirectory = "data";
+  bool headless = false;
+};
+
+// Owns everything: the data store, the back buffer, the window, the HUD, the input, the
+// player and the level. Keeps the base tick (count the game passes, sleep 10 ms).
+class engine : public engineObject {
+ public:
+  // Builds the data store, the back buffer, the window, the HUD and the input, in that order.
+  // Throws dataError when the game image cannot be read.
+  engine(int32_t levelNumber, const engineSettings& settings = {});
+  ~engine() override;
+
+  // Builds the intros, the player and the level (the steps before the first frame).
+  void build();
+  // Runs the frame loop until the window is closed or passLimit passes have run;
+  // beforePass(n) runs before the input step of pass n. Returns the passes run.
+  uint32_t run(std::optional<uint32_t> passLimit = std::nullopt,
+               const std::function<void(uint32_t)>& beforePass = {});
+  // The game phase's step: fill the back buffer, tick the HUD, the level and the engine.
+  void gameStep();
+
+  // A level number from 1 to 6 is kept; every other number becomes 1.
+  static int32_t clampLevel(int32_t levelNumber);
+
+  std::unique_ptr<gameData> store;
+  std::unique_ptr<Sablewind::hud> hud;
+  std::unique_ptr<Sablewind::input> input;
+  std::unique_ptr<Sablewind::level> level;
+  int32_t levelNumber;
+  std::unique_ptr<actorPlayer> player;
+  bool quit = false;
+  std::unique_ptr<virtualScreen> screen;
+  std::unique_ptr<Sablewind::display> display;
+  std::unique_ptr<engineObject> firstIntro;
+  std::unique_ptr<engineObject> secondIntro;
+};
+
+}  // namespace Sablewind

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+
+namespace Sablewind {
+
+class engine;
+
+// The base of every object that is ticked once per frame.
+class engineObject {
+ public:
+  explicit engineObject(Sablewind::engine* owner = nullptr) : engine(owner) {}
+  virtual ~engineObject() = default;
+  // False means the object has finished. The base form counts the tick and sleeps 10 ms.
+  virtual bool tick();
+
+  uint32_t count = 0;
+  Sablewind::engine* engine;  // the engine that built the object; null in the engine and input
+};
+
+}  // namespace Sablewind

@@ -1,0 +1,81 @@
+#include <SDL.h>
+
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "data/dataError.h"
+#include "engine/commandLine.h"
+#include "engine/display.h"
+#include "engine/engine.h"
+#include "engine/pacing.h"
+#include "graphics/graphicSurface.h"
+#include "graphics/pngFile.h"
+
+namespace {
+
+using namespace Sablewind;
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+// Pushes the scripted key releases and close requests of this pass onto SDL's queue.
+void pushScriptedEvents(const std::vector<scriptedEvent>& events, uint32_t pass) {
+  for (const auto& scripted : events) {
+    if (scripted.pass != pass) continue;
+    SDL_Event event{};
+    if (scripted.close) {
+      event.type = SDL_QUIT;
+    } else {
+      event.type = SDL_KEYUP;
+      event.key.type = SDL_KEYUP;
+      event.key.state = SDL_RELEASED;
+      event.key.keysym.sym = scripted.key;
+    }
+    SDL_PushEvent(&event);
+  }
+}
+
+int runEngine(const commandLine& options) {
+  setPacing(!options.headless);
+  engineSettings settings;
+  settings.dataDirectory = options.dataDirectory.value_or("data");
+  settings.headless = options.headless;
+  engine game(levelFromArgument(options.levelArgument), settings);
+  game.build();
+  game.run(options.frames, [&](uint32_t pass) { pushScriptedEvents(options.events, pass); });
+  if (options.dumpPath) writePng(*options.dumpPath, pictureOfSurface(*game.screen));
+  return kExitOk;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  commandLine options;
+  try {
+    options = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const std::invalid_argument& error) {
+    std::fprintf(stderr, "sablewind: %s\n%s", error.what(), usageText().c_str());
+    return kExitUsage;
+  }
+  if (options.help) {
+    std::printf("%s", usageText().c_str());
+    return kExitOk;
+  }
+  if (options.version) {
+    std::printf("sablewind %s\n", SABLEWIND_VERSION);
+    return kExitOk;
+  }
+  try {
+    return runEngine(options);
+  } catch (const dataError& error) {
+    std::fprintf(stderr, "sablewind: cannot read the game's data: %s\n", error.what());
+  } catch (const displayError& error) {
+    std::fprintf(stderr, "sablewind: %s\n", error.what());
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "sablewind: %s\n", error.what());
+  }
+  return kExitFailure;
+}

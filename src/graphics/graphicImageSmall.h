@@ -1,0 +1,17 @@
+#pragma once
+
+#include "graphics/graphicSurface.h"
+
+namespace Sablewind {
+
+// A small row-major picture of which only the first pixelCount indices are drawn (the
+// health-bar pieces), and the base of the item.
+class graphicImageSmall : public graphicImage {
+ public:
+  using graphicImage::graphicImage;
+  // Draws the first pixelCount indices row-major from (0, 0), then always magnifies.
+  void renderSmall();
+  uint16_t pixelCount = 0;
+};
+
+}  // namespace Sablewind

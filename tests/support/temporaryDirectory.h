@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace Sablewind::testing {
+
+// A fresh directory below the system's temporary folder, removed with everything in it
+// when the object goes away.
+class temporaryDirectory {
+ public:
+  temporaryDirectory();
+  ~temporaryDirectory();
+  temporaryDirectory(const temporaryDirectory&) = delete;
+  temporaryDirectory& operator=(const temporaryDirectory&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  // Writes bytes to the relative path (parent folders are created) and returns its full path.
+  std::filesystem::path write(const std::string& relativePath, std::span<const uint8_t> bytes) const;
+  std::vector<uint8_t> read(const std::string& relativePath) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace Sablewind::testing

@@ -1,0 +1,63 @@
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "data/dataError.h"
+#include "toolCommand.h"
+
+namespace Sablewind::tool {
+
+namespace {
+std::vector<toolCommand>& registry() {
+  static std::vector<toolCommand> all;
+  return all;
+}
+
+void printUsage(std::FILE* out) {
+  std::fprintf(out, "usage: sablewind-tool COMMAND [ARGUMENTS]\n\ncommands:\n");
+  for (const auto& command : commands())
+    std::fprintf(out, "  %-40s %s\n", command.usage, command.summary);
+  std::fprintf(out, "\nsablewind-tool COMMAND --help shows the help of one command.\n");
+}
+}  // namespace
+
+const std::vector<toolCommand>& commands() { return registry(); }
+
+commandRegistration::commandRegistration(toolCommand command) { registry().push_back(command); }
+
+int dispatch(int argc, char** argv) {
+  if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
+    printUsage(argc < 2 ? stderr : stdout);
+    return argc < 2 ? kExitUsage : kExitOk;
+  }
+  if (std::strcmp(argv[1], "--version") == 0) {
+    std::printf("sablewind-tool %s\n", SABLEWIND_VERSION);
+    return kExitOk;
+  }
+  for (const auto& command : commands()) {
+    if (command.name != std::string(argv[1])) continue;
+    std::vector<std::string> arguments(argv + 2, argv + argc);
+    if (!arguments.empty() && (arguments[0] == "--help" || arguments[0] == "-h")) {
+      std::printf("usage: sablewind-tool %s\n%s\n", command.usage, command.summary);
+      return kExitOk;
+    }
+    try {
+      return command.run(arguments);
+    } catch (const dataError& error) {
+      std::fprintf(stderr, "sablewind-tool: %s\n", error.what());
+      return kExitDataError;
+    } catch (const std::exception& error) {
+      std::fprintf(stderr, "sablewind-tool: %s\n", error.what());
+      return kExitDataError;
+    }
+  }
+  std::fprintf(stderr, "sablewind-tool: unknown command '%s'\n", argv[1]);
+  printUsage(stderr);
+  return kExitUsage;
+}
+
+}  // namespace Sablewind::tool
+
+int main(int argc, char** argv) { return Sablewind::tool::dispatch(argc, argv); }

@@ -24,6 +24,11 @@ struct commandLine {
   std::optional<uint32_t> frames;
   std::vector<scriptedEvent> events;
   std::optional<std::string> dumpPath;
+  // The window is scale times 640 x 400 (0: the largest whole factor that fits the desktop).
+  std::optional<int> scale;
+  bool fullscreen = false;
+  std::optional<std::string> screenshotDirectory;
+  SDLKey fireKey = SDLK_RCTRL;
   bool help = false;
   bool version = false;
 };
@@ -36,7 +41,8 @@ commandLine parseCommandLine(const std::vector<std::string>& arguments);
 // argument that does not start with "--" (none: 1).
 int32_t levelFromArgument(const std::optional<int32_t>& argument);
 
-// The names --release takes: up, down, left, right, fire (right Ctrl), lctrl, space.
+// The key names --release and --fire take: up, down, left, right, fire (right Ctrl), rctrl,
+// lctrl, space, return and a few more.
 std::optional<SDLKey> keyFromName(const std::string& name);
 
 std::string usageText();

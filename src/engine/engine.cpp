@@ -1,10 +1,15 @@
 #include "engine/engine.h"
 
+#include <cstdio>
+#include <ctime>
+#include <string>
+
 #include "data/gameData.h"
 #include "engine/display.h"
 #include "engine/frameLoop.h"
 #include "engine/input.h"
 #include "graphics/graphicSurface.h"
+#include "graphics/pngFile.h"
 #include "screens/hud.h"
 #include "screens/intro.h"
 #include "world/actor.h"
@@ -15,13 +20,18 @@ namespace Sablewind {
 int32_t engine::clampLevel(int32_t number) { return number >= 1 && number <= 6 ? number : 1; }
 
 engine::engine(int32_t number, const engineSettings& settings)
-    : engineObject(nullptr), levelNumber(clampLevel(number)) {
+    : engineObject(nullptr),
+      levelNumber(clampLevel(number)),
+      screenshotDirectory_(settings.screenshotDirectory) {
   store = std::make_unique<gameData>(settings.dataDirectory);
   dataStore = store.get();
   screen = std::make_unique<virtualScreen>();
-  display = std::make_unique<Sablewind::display>(displaySettings{settings.headless});
+  display = std::make_unique<Sablewind::display>(
+      displaySettings{settings.headless, settings.scale, settings.fullscreen,
+                      "Sablewind - level " + std::to_string(levelNumber)});
   hud = std::make_unique<Sablewind::hud>(this);
-  input = std::make_unique<Sablewind::input>();
+  input = std::make_unique<Sablewind::input>(settings.fireKey);
+  input->onRelease = [this](const SDL_keysym& key) { onKeyReleased(key); };
 }
 
 engine::~engine() = default;
@@ -39,6 +49,32 @@ void engine::gameStep() {
   hud->tick();
   level->tick();
   tick();
+}
+
+void engine::onKeyReleased(const SDL_keysym& key) {
+  if (key.sym == SDLK_F12) {
+    try {
+      std::printf("%s\n", saveScreenshot().string().c_str());
+      std::fflush(stdout);
+    } catch (const std::exception& error) {
+      std::fprintf(stderr, "sablewind: warning: no screenshot: %s\n", error.what());
+    }
+  } else if (key.sym == SDLK_RETURN && (key.mod & KMOD_ALT)) {
+    display->toggleFullscreen();
+  }
+}
+
+std::filesystem::path engine::saveScreenshot() const {
+  std::time_t now = std::time(nullptr);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+  auto path = screenshotDirectory_ / (std::string("sablewind-") + stamp + ".png");
+  // Two screenshots in the same second get a counter rather than overwrite each other.
+  for (int counter = 2; std::filesystem::exists(path); ++counter)
+    path = screenshotDirectory_ /
+           (std::string("sablewind-") + stamp + "-" + std::to_string(counter) + ".png");
+  writePng(path, pictureOfSurface(*screen));
+  return path;
 }
 
 uint32_t engine::run(std::optional<uint32_t> passLimit,

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <SDL.h>
+
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -21,6 +24,10 @@ class virtualScreen;
 struct engineSettings {
   std::string dataDirectory = "data";
   bool headless = false;
+  int scale = 1;  // 0: the largest that fits the desktop
+  bool fullscreen = false;
+  SDLKey fireKey = SDLK_RCTRL;
+  std::filesystem::path screenshotDirectory = ".";
 };
 
 // Owns everything: the data store, the back buffer, the window, the HUD, the input, the
@@ -40,6 +47,9 @@ class engine : public engineObject {
                const std::function<void(uint32_t)>& beforePass = {});
   // The game phase's step: fill the back buffer, tick the HUD, the level and the engine.
   void gameStep();
+  // Writes the back buffer as sablewind-YYYYMMDD-HHMMSS.png into the screenshot folder and
+  // returns its path.
+  std::filesystem::path saveScreenshot() const;
 
   // A level number from 1 to 6 is kept; every other number becomes 1.
   static int32_t clampLevel(int32_t levelNumber);
@@ -55,6 +65,12 @@ class engine : public engineObject {
   std::unique_ptr<Sablewind::display> display;
   std::unique_ptr<engineObject> firstIntro;
   std::unique_ptr<engineObject> secondIntro;
+
+ private:
+  // F12 takes a screenshot and Alt+Enter toggles fullscreen; the input still sees both as
+  // unmapped keys.
+  void onKeyReleased(const SDL_keysym& key);
+  std::filesystem::path screenshotDirectory_;
 };
 
 }  // namespace Sablewind

@@ -2,7 +2,8 @@
 
 namespace Sablewind {
 
-int32_t bitForKey(SDLKey symbol) {
+int32_t bitForKey(SDLKey symbol, SDLKey fireKey) {
+  if (symbol == fireKey) return kKeyFire;
   switch (symbol) {
     case SDLK_UP:
       return kKeyUp;
@@ -12,26 +13,47 @@ int32_t bitForKey(SDLKey symbol) {
       return kKeyLeft;
     case SDLK_RIGHT:
       return kKeyRight;
-    case SDLK_RCTRL:
-      return kKeyFire;
     default:
       return 0;
   }
 }
 
 int32_t input::keyToBit(const SDL_keysym& released) {
-  key = bitForKey(released.sym);
+  key = bitForKey(released.sym, fireKey);
   return key;
+}
+
+// A hat direction that is let go counts as the release of that arrow key.
+void input::hatMoved(Uint8 position) {
+  constexpr struct {
+    Uint8 direction;
+    int32_t bit;
+  } kDirections[] = {
+      {SDL_HAT_UP, kKeyUp}, {SDL_HAT_DOWN, kKeyDown}, {SDL_HAT_LEFT, kKeyLeft}, {SDL_HAT_RIGHT, kKeyRight}};
+  for (const auto& entry : kDirections)
+    if ((hatPosition_ & entry.direction) && !(position & entry.direction)) key = entry.bit;
+  hatPosition_ = position;
 }
 
 bool input::tick() {
   SDL_Event event;
   if (SDL_PollEvent(&event) == 0) return true;
-  if (event.type == SDL_KEYUP) {
-    keyToBit(event.key.keysym);
-    return true;
+  switch (event.type) {
+    case SDL_KEYUP:
+      keyToBit(event.key.keysym);
+      if (onRelease) onRelease(event.key.keysym);
+      return true;
+    case SDL_JOYBUTTONUP:
+      if (event.jbutton.button == 0) key = kKeyFire;
+      return true;
+    case SDL_JOYHATMOTION:
+      hatMoved(event.jhat.value);
+      return true;
+    case SDL_QUIT:
+      return false;
+    default:
+      return true;
   }
-  return event.type != SDL_QUIT;
 }
 
 }  // namespace Sablewind

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 
 #include "engine/engineObject.h"
 
@@ -16,17 +17,26 @@ constexpr int32_t kKeyRight = 8;
 constexpr int32_t kKeyFire = 16;
 
 // Takes at most one event from SDL's queue per pass; a key release stores that key's bit.
+// A gamepad's first button acts as the fire key and its hat as the arrow keys, both on release.
 class input : public engineObject {
  public:
-  input() : engineObject(nullptr) {}
+  explicit input(SDLKey fire = SDLK_RCTRL) : engineObject(nullptr), fireKey(fire) {}
   // False when the window has been closed.
   bool tick() override;
   int32_t keyToBit(const SDL_keysym& key);
 
   int32_t key = 0;  // the bit of the most recently released key; the level clears it
+  SDLKey fireKey;
+  // Told of every key release after its bit is stored (screenshots, fullscreen toggle).
+  std::function<void(const SDL_keysym&)> onRelease;
+
+ private:
+  void hatMoved(Uint8 position);
+  Uint8 hatPosition_ = SDL_HAT_CENTERED;
 };
 
-// The key table: SDLK_UP 1, SDLK_DOWN 2, SDLK_LEFT 4, SDLK_RIGHT 8, SDLK_RCTRL 16, else 0.
-int32_t bitForKey(SDLKey symbol);
+// The key table: the arrows 1, 2, 4, 8, the fire key (right Ctrl unless chosen otherwise) 16,
+// every other key 0.
+int32_t bitForKey(SDLKey symbol, SDLKey fireKey = SDLK_RCTRL);
 
 }  // namespace Sablewind

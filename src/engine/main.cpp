@@ -7,6 +7,8 @@
 
 #include "data/dataError.h"
 #include "engine/commandLine.h"
+#include "engine/configFile.h"
+#include "engine/dataLocation.h"
 #include "engine/display.h"
 #include "engine/engine.h"
 #include "engine/pacing.h"
@@ -38,16 +40,39 @@ void pushScriptedEvents(const std::vector<scriptedEvent>& events, uint32_t pass)
   }
 }
 
-int runEngine(const commandLine& options) {
-  setPacing(!options.headless);
+engineSettings settingsFrom(const commandLine& options, const std::string& dataDirectory) {
   engineSettings settings;
-  settings.dataDirectory = options.dataDirectory.value_or("data");
+  settings.dataDirectory = dataDirectory;
   settings.headless = options.headless;
-  engine game(levelFromArgument(options.levelArgument), settings);
+  settings.scale = options.scale.value_or(1);
+  settings.fullscreen = options.fullscreen;
+  settings.fireKey = options.fireKey;
+  settings.screenshotDirectory = options.screenshotDirectory.value_or(".");
+  return settings;
+}
+
+int runEngine(const commandLine& options) {
+  auto location = findDataDirectory(options.dataDirectory);
+  if (!location.directory) {
+    std::fprintf(stderr, "sablewind: %s\n", describeMissingData(location).c_str());
+    return kExitFailure;
+  }
+  setPacing(!options.headless);
+  engine game(levelFromArgument(options.levelArgument), settingsFrom(options, *location.directory));
   game.build();
   game.run(options.frames, [&](uint32_t pass) { pushScriptedEvents(options.events, pass); });
   if (options.dumpPath) writePng(*options.dumpPath, pictureOfSurface(*game.screen));
   return kExitOk;
+}
+
+// The settings file's arguments come first, so that the command line wins over them.
+commandLine readOptions(int argc, char** argv) {
+  auto config = readUserConfig();
+  for (const auto& warning : config.warnings)
+    std::fprintf(stderr, "sablewind: warning: %s (line skipped)\n", warning.c_str());
+  auto arguments = config.arguments;
+  arguments.insert(arguments.end(), argv + 1, argv + argc);
+  return parseCommandLine(arguments);
 }
 
 }  // namespace
@@ -55,7 +80,7 @@ int runEngine(const commandLine& options) {
 int main(int argc, char** argv) {
   commandLine options;
   try {
-    options = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    options = readOptions(argc, argv);
   } catch (const std::invalid_argument& error) {
     std::fprintf(stderr, "sablewind: %s\n%s", error.what(), usageText().c_str());
     return kExitUsage;

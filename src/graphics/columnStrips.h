@@ -6,10 +6,15 @@ namespace Sablewind {
 
 class graphicSurface;
 
+// Sprite pixels whose plane bits are all zero are drawn with this colour index.
+constexpr uint8_t kSpriteZeroColour = 13;
+
 // Sprites are stored in column strips: group g (16 indices) is row g mod H of strip g div H,
 // strip s covering columns 16s to 16s + 15. Draws the surface's index buffer in that layout
-// (decoding it first through decode() if needed), dropping what falls outside the surface,
-// then magnifies if asked.
+// (decoding it first through decode() if needed) onto the surface filled with 255, then
+// magnifies if asked. Whatever falls outside the surface (strips past its right edge, rows of
+// a strip taller than the surface) is dropped without moving the rest; a strip height of 0
+// draws nothing.
 void renderColumnStrips(graphicSurface& surface, uint16_t stripHeight, bool doubleIt);
 
 }  // namespace Sablewind

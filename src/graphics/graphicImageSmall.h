@@ -9,7 +9,8 @@ namespace Sablewind {
 class graphicImageSmall : public graphicImage {
  public:
   using graphicImage::graphicImage;
-  // Draws the first pixelCount indices row-major from (0, 0), then always magnifies.
+  // Draws the first pixelCount indices (no more than were decoded) row-major from (0, 0) as
+  // far as the last row, then always magnifies.
   void renderSmall();
   uint16_t pixelCount = 0;
 };

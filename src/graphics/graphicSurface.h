@@ -11,9 +11,9 @@
 namespace Sablewind {
 
 // Raw pixels are 0x00RRGGBB (SDL's default masks on a 32-bit software surface).
-constexpr uint32_t kFillColour = 255;         // pure blue: never drawn, every blit skips it
+constexpr uint32_t kFillColour = 255;  // pure blue: never drawn, every blit skips it
 constexpr uint32_t kBlack = 0;
-constexpr uint32_t kLightGrey = 0xE0E0E0;     // palette word 0x0777, the sprites' key colour
+constexpr uint32_t kLightGrey = 0xE0E0E0;  // palette word 0x0777, the sprites' key colour
 
 struct paletteEntry {
   uint8_t red = 0;
@@ -22,7 +22,8 @@ struct paletteEntry {
   bool operator==(const paletteEntry&) const = default;
 };
 
-// A palette word holds three 3-bit channels: red in bits 8-10, green 4-6, blue 0-2.
+// A palette word holds three 3-bit channels: red in bits 8-10, green 4-6, blue 0-2. Bit 7
+// adds 16 to red, bit 3 adds 16 to green, bits 11-15 are ignored.
 paletteEntry paletteEntryFromWord(uint16_t word);
 
 struct sdlSurfaceDeleter {
@@ -30,16 +31,19 @@ struct sdlSurfaceDeleter {
 };
 using surfacePointer = std::unique_ptr<SDL_Surface, sdlSurfaceDeleter>;
 
-// A 32-bit software surface of width x height with the white colour key every surface
-// carries. Throws std::bad_alloc when SDL cannot create it.
+// A 32-bit software surface of width x height (either may be 0) with SDL's default masks,
+// rows exactly width x 4 bytes apart, and the white colour key every surface carries. Throws
+// std::bad_alloc when SDL cannot create it, std::runtime_error when SDL lays it out otherwise.
 surfacePointer createSurface(int width, int height);
 
 // The one drawable: a 16-entry palette, a planar source, the decoded colour indices and the
 // 32-bit SDL surface they are drawn into. A picture is built once (palette, decode, render,
-// magnify) and afterwards only copied by the blits.
+// magnify) and afterwards only copied by the blits. Drawing always follows the size of the
+// SDL surface; width and height record the picture's size and equal it.
 class graphicSurface {
  public:
-  // source is the planar data (not owned; it must outlive decoding). May be empty.
+  // source is the planar data (not owned; it must outlive decoding). May be empty, in which
+  // case rendering draws nothing.
   graphicSurface(uint16_t width, uint16_t height, std::span<const uint8_t> source = {});
   virtual ~graphicSurface() = default;
   graphicSurface(const graphicSurface&) = delete;
@@ -48,24 +52,36 @@ class graphicSurface {
   // Loads the 16 entries from 16 big-endian words; entries past a short span stay black.
   void setPalette(std::span<const uint8_t> words);
 
-  // Interleaved bitplanes to colour indices: groups of planeCount big-endian words, bit 15
-  // the leftmost of 16 pixels, plane k weighing 2^k; all-zero pixels get zeroColour. A
-  // trailing part group is ignored. Fills the surface with 255.
-  virtual void decodePlanes(unsigned planeCount, uint8_t zeroColour, std::span<const uint8_t> source);
+  // Interleaved bitplanes to colour indices: groups of planeCount (1 to 4) big-endian words,
+  // bit 15 the leftmost of 16 pixels, plane k weighing 2^k; all-zero pixels get zeroColour.
+  // A trailing part group is ignored; any other plane count yields no pixels. Fills the
+  // surface with 255 and marks the surface decoded.
+  virtual void decodePlanes(unsigned planeCount, uint8_t zeroColour,
+                            std::span<const uint8_t> source);
   virtual void decode(std::span<const uint8_t> source) = 0;
   // Draws the indices row-major from row 0, then magnifies if asked.
   virtual void render(bool doubleIt) { renderFromRow(0, doubleIt); }
+  // Decodes first if not yet decoded, fills with 255 and draws the indices row-major from
+  // startRow on, as far as the last row; a startRow past the surface draws nothing.
   void renderFromRow(uint16_t startRow, bool doubleIt);
   // Replaces the surface by its Scale2x magnification; width and height follow it.
   void doubleSize();
+  // Decodes through decode() when there is a source that is not yet decoded.
+  void ensureDecoded();
 
   void fill(uint32_t raw);
-  // The surface's pixels: width x height values, row after row (pitch is width x 4).
+  // The surface's pixels: width x height values, row after row.
   std::span<uint32_t> pixels();
   std::span<const uint32_t> pixels() const;
+  // One row of the SDL surface (row must be below its height).
+  std::span<uint32_t> pixelRow(int row);
+  std::span<const uint32_t> pixelRow(int row) const;
+  // Throws std::out_of_range outside the surface.
   uint32_t pixelAt(int column, int row) const;
   // The raw pixel for a palette entry, through SDL_MapRGB of the surface's format.
   uint32_t mapIndex(uint8_t index) const;
+  // The raw pixels of all 16 palette entries.
+  std::array<uint32_t, 16> mappedPalette() const;
 
   std::array<paletteEntry, 16> palette{};
   bool doubled = false;
@@ -75,6 +91,11 @@ class graphicSurface {
   uint16_t width;
   uint16_t height;
   surfacePointer sdlSurface;
+
+ protected:
+  // Draws colour indices row-major through the palette from the start of row startRow on,
+  // as far as the last row.
+  void drawRowMajor(std::span<const uint8_t> rowMajorIndices, int startRow);
 };
 
 // A row-major picture of 4 bitplanes with zero colour 0.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -8,15 +9,22 @@ namespace Sablewind {
 // The per-pixel kernels of decoding and drawing, each over plain spans, so that faster exact
 // forms can sit beside the plain ones without touching their callers.
 
-// One group of planeCount big-endian plane words (2 x planeCount bytes) to 16 colour indices.
+// One group of planeCount (1 to 4) big-endian plane words to 16 colour indices; planes the
+// group is too short for count as zero.
 void decodeGroup(std::span<const uint8_t> group, unsigned planeCount, uint8_t zeroColour,
                  std::span<uint8_t, 16> out);
-// Copies the source pixels that differ from both keys.
+// Colour indices through a table of 16 mapped colours (an index uses its low four bits).
+void mapIndices(std::span<uint32_t> destination, std::span<const uint8_t> indices,
+                const std::array<uint32_t, 16>& colours);
+// Copies the source pixels that differ from both keys. The kernels over two spans work on
+// the length of the shorter one.
 void blitRow(std::span<uint32_t> destination, std::span<const uint32_t> source, uint32_t firstKey,
              uint32_t secondKey);
 // Sets to 0 the destination pixels equal to their source pixel, where that is not 255.
 void eraseRow(std::span<uint32_t> destination, std::span<const uint32_t> source);
-// The palette fade of one pixel and of a run of pixels.
+// The palette fade of one raw 0x00RRGGBB pixel and of a run of them: the pixel halved and
+// packed back into a palette word (exact for palette colours), lowered by the level 0x0RGB,
+// each channel that went below zero held at 0, and mapped back to 3-bit channels x 32.
 uint32_t fadePixel(uint32_t pixel, uint16_t fadeLevel);
 void fadeRun(std::span<uint32_t> pixels, uint16_t fadeLevel);
 

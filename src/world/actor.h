@@ -1,36 +1,29 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
+#include "data/gameImage.h"
 #include "engine/engineObject.h"
-#include "graphics/animationFrame.h"
+#include "world/animationSet.h"
 
 namespace Sablewind {
 
-// A set turns frame numbers into frames, built from the frame data on first request and kept.
-class animationSet {
- public:
-  animationSet(std::span<const uint8_t> frameIndex, std::span<const uint8_t> frameData,
-               uint16_t frameSize);
-  animationFrame* frame(uint32_t frameNumber);
-
-  std::span<const uint8_t> frameData;
-  std::span<const uint8_t> frameIndex;
-  std::map<uint32_t, std::unique_ptr<animationFrame>> frames;
-  uint16_t frameSize;
-  uint16_t frameWidth = animationFrame::kWidth;
-  uint16_t frameHeight = animationFrame::kHeight;
-};
-
-struct animationGroup {
-  std::map<uint32_t, animationSet> sets;  // sets 0 to 13
-  uint8_t number = 0;
-  uint16_t frameWidth = animationFrame::kWidth;
-  uint16_t frameHeight = animationFrame::kHeight;
+// What tells the two kinds of actor apart in the game image. A group's descriptor is 8 bytes:
+// the address of its set table (14 addresses of frame indexes), then the address of its frame
+// data or the kind's mirror mark, which stands for the mirror images of the last real frame
+// data named before it.
+struct actorKind {
+  const char* name;               // in warnings
+  std::size_t descriptors;        // image offset of the four descriptors
+  uint16_t frameSize;             // bytes per frame
+  uint32_t mirrorMark;            // compared with the stored address, before translation
+  unsigned mirroredFrameCount;    // frames mirrored into the block
+  std::size_t mirroredBlockSize;  // bytes of the block (more than the frames fill)
 };
 
 // An animated character with four groups of fourteen sets; it shows one still frame and its
@@ -39,27 +32,44 @@ class actor : public engineObject {
  public:
   static constexpr unsigned kGroups = 4;
   static constexpr unsigned kSetsPerGroup = 14;
-  explicit actor(Sablewind::engine* owner);
   bool tick() override;
-  // The frame to draw, or null when the group, set or frame does not exist in the data.
+  // Frame frameNumber of set setNumber of group groupNumber, or null (with one warning for the
+  // actor's life) when the group or set does not exist.
   animationFrame* currentFrame();
 
   std::map<uint32_t, animationGroup> groups;
   uint16_t setNumber = 0;
   uint16_t frameNumber = 6;
   int16_t health = 33;
-  std::vector<uint8_t> mirroredFrames;
+  std::vector<uint8_t> mirroredFrames;  // empty until a descriptor asks for it
   uint8_t tag = 0;
   uint16_t groupNumber = 0;
   uint16_t x = 0;
   uint16_t y = 0;
 
  protected:
+  actor(Sablewind::engine* owner, const actorKind& kind);
   virtual void update() = 0;
+
+ private:
+  void loadAnimations();
+  // Builds group number; what is wrong with its tables is added to problems.
+  void addGroup(uint32_t number, std::span<const uint8_t> setTable,
+                std::span<const uint8_t> frameData, std::vector<std::string>& problems);
+  // Each frame's two 16-pixel strips swapped and every plane word bit-reversed: the left-right
+  // mirror image of the frame with the same number. False when the source ran out (the words
+  // past it mirror as 0).
+  bool buildMirroredFrames(std::span<const uint8_t> source);
+  std::string groupName(uint32_t number) const;
+
+  const actorKind& kind_;
+  bool reportedMissingFrame_ = false;
 };
 
 class actorPlayer : public actor {
  public:
+  static constexpr actorKind kKind{
+      "player", gameImage::kPlayerDescriptors, 528, gameImage::kPlayerMirrorMark, 63, 34048};
   explicit actorPlayer(Sablewind::engine* owner);
   // Builds frames 0 to 7 of set 0 in each group.
   void preload();
@@ -70,7 +80,10 @@ class actorPlayer : public actor {
 
 class actorEnemy : public actor {
  public:
-  actorEnemy(Sablewind::engine* owner, uint16_t x, uint16_t y, uint8_t tag);
+  static constexpr actorKind kKind{
+      "enemy", gameImage::kEnemyDescriptors, 704, gameImage::kEnemyMirrorMark, 50, 36108};
+  static constexpr int16_t kHealth = 53;
+  actorEnemy(Sablewind::engine* owner, uint16_t column, uint16_t row, uint8_t enemyTag);
 
  protected:
   void update() override;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 namespace Sablewind {
 namespace {
@@ -53,6 +54,50 @@ TEST_F(inputEvents, onlyAReleaseStoresItsBitOneEventPerTick) {
   keys.key = 8;
   EXPECT_TRUE(keys.tick()) << "an empty queue";
   EXPECT_EQ(keys.key, 8);
+}
+
+TEST_F(inputEvents, aChosenFireKeyReplacesRightCtrlAndExtraKeysStayUnmapped) {
+  input keys(SDLK_SPACE);
+  std::vector<SDLKey> observed;
+  keys.onRelease = [&](const SDL_keysym& key) { observed.push_back(key.sym); };
+  const struct {
+    SDLKey key;
+    int32_t bit;
+  } releases[] = {{SDLK_SPACE, 16}, {SDLK_RCTRL, 0}, {SDLK_F12, 0}, {SDLK_UP, 1}};
+  for (const auto& release : releases) {
+    push(SDL_KEYUP, release.key);
+    keys.tick();
+    EXPECT_EQ(keys.key, release.bit) << release.key;
+  }
+  EXPECT_EQ(observed, (std::vector<SDLKey>{SDLK_SPACE, SDLK_RCTRL, SDLK_F12, SDLK_UP}));
+}
+
+TEST_F(inputEvents, gamepadButtonAndHatActOnRelease) {
+  input keys;
+  auto pushEvent = [](SDL_Event event) { SDL_PushEvent(&event); };
+  SDL_Event button{};
+  button.type = SDL_JOYBUTTONDOWN;
+  button.jbutton.type = SDL_JOYBUTTONDOWN;
+  pushEvent(button);
+  keys.tick();
+  EXPECT_EQ(keys.key, 0) << "pressing the button does nothing";
+  button.type = button.jbutton.type = SDL_JOYBUTTONUP;
+  pushEvent(button);
+  keys.tick();
+  EXPECT_EQ(keys.key, 16);
+
+  const struct {
+    Uint8 position;
+    int32_t bit;
+  } moves[] = {{SDL_HAT_LEFT, 16}, {SDL_HAT_CENTERED, 4}, {SDL_HAT_DOWN, 4}, {SDL_HAT_CENTERED, 2}};
+  for (const auto& move : moves) {
+    SDL_Event hat{};
+    hat.type = hat.jhat.type = SDL_JOYHATMOTION;
+    hat.jhat.value = move.position;
+    pushEvent(hat);
+    keys.tick();
+    EXPECT_EQ(keys.key, move.bit) << int(move.position);
+  }
 }
 
 TEST_F(inputEvents, aQuitRequestMakesTickReturnFalse) {

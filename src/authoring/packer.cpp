@@ -1,0 +1,244 @@
+#include "authoring/packer.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string>
+
+#include "data/packedFile.h"
+
+namespace Sablewind {
+
+namespace {
+
+constexpr std::size_t kMaxUnpackedLength = 0xFFFFFF;
+constexpr std::size_t kMinMatch = 3;
+constexpr std::size_t kMaxMatch = 18;
+constexpr std::size_t kMaxDistance = 4095;
+constexpr std::size_t kItemsPerFlag = 8;
+constexpr std::size_t kLineBytes = 160;
+constexpr std::size_t kPlaneRowBytes = 40;
+constexpr std::size_t kGroupsPerLine = 20;
+constexpr std::size_t kPlanes = 4;
+
+void checkLength(std::size_t length) {
+  if (length > kMaxUnpackedLength)
+    throw packError("a block holds at most " + std::to_string(kMaxUnpackedLength) + " bytes, not " +
+                    std::to_string(length));
+}
+
+// For every position the longest earlier repeat of the bytes there: up to 18 bytes, at a
+// distance of 1 to 4095, not running past the end (a repeat may overlap the position, as
+// the decoder copies byte by byte). Any shorter prefix of it is a repeat too, so the
+// longest one is all the parser needs. Hash chains over 3-byte prefixes, newest first.
+struct repeats {
+  std::vector<uint8_t> length;  // 0 where no repeat of 3 or more bytes exists
+  std::vector<uint16_t> distance;
+};
+
+uint32_t prefixHash(std::span<const uint8_t> data, std::size_t at) {
+  uint32_t key = uint32_t{data[at]} << 16 | uint32_t{data[at + 1]} << 8 | data[at + 2];
+  return (key * 2654435761u) >> 16;
+}
+
+repeats findRepeats(std::span<const uint8_t> data) {
+  const std::size_t n = data.size();
+  repeats found{std::vector<uint8_t>(n, 0), std::vector<uint16_t>(n, 0)};
+  std::vector<int32_t> newest(1u << 16, -1);
+  std::vector<int32_t> older(n, -1);
+  for (std::size_t p = 0; p + kMinMatch <= n; ++p) {
+    const std::size_t limit = std::min(kMaxMatch, n - p);
+    const uint32_t hash = prefixHash(data, p);
+    std::size_t best = 0;
+    std::size_t bestDistance = 0;
+    for (int32_t q = newest[hash]; q >= 0 && p - q <= kMaxDistance; q = older[q]) {
+      // Only a candidate that also matches one byte beyond the best so far can beat it.
+      if (data[q + best] != data[p + best]) continue;
+      std::size_t length = 0;
+      while (length < limit && data[q + length] == data[p + length]) ++length;
+      if (length > best) {
+        best = length;
+        bestDistance = p - q;
+        if (best == limit) break;
+      }
+    }
+    if (best >= kMinMatch) {
+      found.length[p] = static_cast<uint8_t>(best);
+      found.distance[p] = static_cast<uint16_t>(bestDistance);
+    }
+    older[p] = newest[hash];
+    newest[hash] = static_cast<int32_t>(p);
+  }
+  return found;
+}
+
+// The cheapest stream by dynamic programming from the end: the state is a position and the
+// number of items already announced by the current flag byte, so the flag bytes are counted
+// exactly. cost is the stream length from there on. With inPlace, a state whose stream
+// would be longer than the output still to come is ruled out: that is the decoder's
+// condition before each item, written <= U - P + consumed.
+struct parse {
+  std::vector<uint8_t> items;  // per item: 1 for a literal, else the match length
+  std::size_t streamLength = 0;
+  std::size_t worstOvertake = 0;  // largest excess of stream over output left, any item
+};
+
+constexpr uint32_t kUnreachable = UINT32_MAX;
+
+std::optional<parse> cheapestParse(std::span<const uint8_t> data, const repeats& found,
+                                   bool inPlace) {
+  const std::size_t n = data.size();
+  constexpr std::size_t kRows = 32;  // items reach at most 18 positions ahead
+  std::array<std::array<uint32_t, kItemsPerFlag>, kRows> cost{};
+  std::vector<uint8_t> choice(n * kItemsPerFlag, 0);
+  cost[n % kRows].fill(0);
+  for (std::size_t p = n; p-- > 0;) {
+    for (std::size_t announced = 0; announced < kItemsPerFlag; ++announced) {
+      const uint32_t flagByte = announced == 0 ? 1 : 0;
+      const std::size_t next = (announced + 1) % kItemsPerFlag;
+      uint32_t best = kUnreachable;
+      uint8_t bestItem = 0;
+      auto consider = [&](std::size_t produced, uint32_t itemBytes) {
+        uint32_t rest = cost[(p + produced) % kRows][next];
+        if (rest == kUnreachable || flagByte + itemBytes + rest >= best) return;
+        best = flagByte + itemBytes + rest;
+        bestItem = static_cast<uint8_t>(produced);
+      };
+      consider(1, 1);
+      for (std::size_t length = kMinMatch; length <= found.length[p]; ++length) consider(length, 2);
+      if (inPlace && best != kUnreachable && best > n - p) best = kUnreachable;
+      cost[p % kRows][announced] = best;
+      choice[p * kItemsPerFlag + announced] = best == kUnreachable ? 0 : bestItem;
+    }
+  }
+  if (n > 0 && cost[0][0] == kUnreachable) return std::nullopt;
+
+  parse result;
+  result.streamLength = n > 0 ? cost[0][0] : 0;
+  std::size_t consumed = 0;
+  for (std::size_t p = 0, announced = 0; p < n; announced = (announced + 1) % kItemsPerFlag) {
+    uint8_t item = choice[p * kItemsPerFlag + announced];
+    std::size_t left = result.streamLength - consumed;
+    if (left > n - p) result.worstOvertake = std::max(result.worstOvertake, left - (n - p));
+    consumed += (announced == 0 ? 1 : 0) + (item == 1 ? 1 : 2);
+    result.items.push_back(item);
+    p += item;
+  }
+  return result;
+}
+
+byteBuffer encodeStream(std::span<const uint8_t> data, const repeats& found,
+                        const std::vector<uint8_t>& items) {
+  byteBuffer stream;
+  std::size_t flagAt = 0;
+  std::size_t p = 0;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    unsigned bit = 7 - static_cast<unsigned>(i % kItemsPerFlag);
+    if (bit == 7) {
+      flagAt = stream.size();
+      stream.push_back(0);
+    }
+    if (items[i] == 1) {
+      stream[flagAt] |= static_cast<uint8_t>(1u << bit);
+      stream.push_back(data[p]);
+    } else {
+      unsigned distance = found.distance[p];
+      stream.push_back(static_cast<uint8_t>((distance >> 8) << 4 | (items[i] - kMinMatch)));
+      stream.push_back(static_cast<uint8_t>(distance & 0xFF));
+    }
+    p += items[i];
+  }
+  return stream;
+}
+
+bool fitsInPlace(const parse& candidate, std::size_t unpackedLength) {
+  return candidate.worstOvertake == 0 &&
+         candidate.streamLength + kBlockHeaderSize <= unpackedLength;
+}
+
+// The LZ block of data if one decodes in place, else none; overtake reports by how many
+// bytes the cheapest unconstrained stream misses the condition.
+std::optional<byteBuffer> packLzInPlace(std::span<const uint8_t> data, std::size_t& overtake) {
+  checkLength(data.size());
+  repeats found = findRepeats(data);
+  if (auto best = cheapestParse(data, found, true); best && fitsInPlace(*best, data.size()))
+    return writeBlock(kMethodLz, static_cast<uint32_t>(data.size()),
+                      encodeStream(data, found, best->items));
+  auto unconstrained = cheapestParse(data, found, false);
+  std::size_t blockFits = unconstrained->streamLength + kBlockHeaderSize;
+  overtake =
+      std::max(unconstrained->worstOvertake, blockFits > data.size() ? blockFits - data.size() : 0);
+  return std::nullopt;
+}
+
+}  // namespace
+
+byteBuffer writeBlock(uint8_t method, uint32_t unpackedLength, std::span<const uint8_t> payload) {
+  byteBuffer block(kBlockHeaderSize + payload.size());
+  const uint64_t packedLength = payload.size();
+  block[0] = method;
+  for (std::size_t i = 0; i < 3; ++i)
+    block[1 + i] = static_cast<uint8_t>(unpackedLength >> (16 - 8 * i));
+  for (std::size_t i = 0; i < 4; ++i)
+    block[4 + i] = static_cast<uint8_t>(packedLength >> (24 - 8 * i));
+  std::copy(payload.begin(), payload.end(), block.begin() + kBlockHeaderSize);
+  return block;
+}
+
+// Zero bytes after the data compress to about 2 stream bytes per 18, so each one buys
+// nearly a byte of room between the decoder's writes and its reads. The first try pads
+// by the measured shortfall with a margin; should the parse shift, the padding doubles.
+byteBuffer packLz(std::span<const uint8_t> data, packTail tail) {
+  std::size_t overtake = 0;
+  if (auto block = packLzInPlace(data, overtake)) return *std::move(block);
+  if (tail == packTail::exact)
+    throw packError("the data's tail does not compress: no LZ stream of its " +
+                    std::to_string(data.size()) + " bytes decodes in place");
+  byteBuffer padded(data.begin(), data.end());
+  for (std::size_t padding = (overtake + 4) * kMaxMatch / (kMaxMatch - 3) + kMaxMatch;;
+       padding *= 2) {
+    padded.resize(data.size() + padding, 0);
+    std::size_t ignored = 0;
+    if (auto block = packLzInPlace(padded, ignored)) return *std::move(block);
+  }
+}
+
+byteBuffer packReinterleave(std::span<const uint8_t> picture) {
+  const std::size_t length = (picture.size() + kLineBytes - 1) / kLineBytes * kLineBytes;
+  checkLength(length);
+  byteBuffer padded(picture.begin(), picture.end());
+  padded.resize(length, 0);
+  byteBuffer payload(length);
+  for (std::size_t line = 0; line < length; line += kLineBytes)
+    for (std::size_t group = 0; group < kGroupsPerLine; ++group)
+      for (std::size_t plane = 0; plane < kPlanes; ++plane) {
+        std::size_t from = line + group * kPlanes * 2 + plane * 2;
+        std::size_t to = line + plane * kPlaneRowBytes + group * 2;
+        payload[to] = padded[from];
+        payload[to + 1] = padded[from + 1];
+      }
+  return writeBlock(kMethodReinterleave, static_cast<uint32_t>(length), payload);
+}
+
+byteBuffer writePackedFile(std::span<const uint8_t> data,
+                           std::span<const packLayer> layersInnermostFirst, packTail tail) {
+  if (layersInnermostFirst.empty() || layersInnermostFirst.size() > 255)
+    throw packError("a packed file has 1 to 255 layers, not " +
+                    std::to_string(layersInnermostFirst.size()));
+  byteBuffer current(data.begin(), data.end());
+  for (std::size_t i = 0; i < layersInnermostFirst.size(); ++i) {
+    if (layersInnermostFirst[i] == packLayer::reinterleave)
+      current = packReinterleave(current);
+    else
+      current = packLz(current, i == 0 ? tail : packTail::mayPad);
+  }
+  byteBuffer file(kPackedFileHeaderSize + current.size());
+  file[0] = static_cast<uint8_t>(layersInnermostFirst.size());
+  file[1] = 'L';
+  file[2] = 'O';
+  file[3] = 'B';
+  std::copy(current.begin(), current.end(), file.begin() + kPackedFileHeaderSize);
+  return file;
+}
+
+}  // namespace Sablewind

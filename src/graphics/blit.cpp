@@ -1,0 +1,72 @@
+#include "graphics/blit.h"
+
+#include <algorithm>
+
+#include "graphics/graphicSurface.h"
+#include "graphics/pixelKernels.h"
+
+namespace Sablewind {
+
+namespace {
+
+// The part of a source row that lands on the destination, and where it starts there.
+struct clippedPlacement {
+  int row = 0;
+  int column = 0;
+  int rows = 0;
+  int columns = 0;
+};
+
+// Positions refer to the source's unmagnified picture, so a magnified source doubles them,
+// in 16 bits like the positions themselves.
+clippedPlacement place(const SDL_Surface& source, uint16_t row, uint16_t column, bool doubled,
+                       const SDL_Surface& destination) {
+  if (doubled) {
+    row = static_cast<uint16_t>(row * 2);
+    column = static_cast<uint16_t>(column * 2);
+  }
+  clippedPlacement placement{row, column, 0, 0};
+  placement.rows = std::max(0, std::min(source.h, destination.h - placement.row));
+  placement.columns = std::max(0, std::min(source.w, destination.w - placement.column));
+  return placement;
+}
+
+template <typename rowKernel>
+void copyRows(const graphicSurface* source, uint16_t row, uint16_t column,
+              graphicSurface& destination, rowKernel kernel) {
+  if (source == nullptr) return;
+  const clippedPlacement placement =
+      place(*source->sdlSurface, row, column, source->doubled, *destination.sdlSurface);
+  if (placement.rows == 0 || placement.columns == 0) return;
+  const auto length = static_cast<std::size_t>(placement.columns);
+  for (int y = 0; y < placement.rows; ++y)
+    kernel(destination.pixelRow(placement.row + y)
+               .subspan(static_cast<std::size_t>(placement.column), length),
+           source->pixelRow(y).first(length));
+}
+
+}  // namespace
+
+void blit(const graphicSurface* source, uint16_t row, uint16_t column, graphicSurface& destination,
+          uint32_t firstKey, uint32_t secondKey) {
+  copyRows(source, row, column, destination,
+           [=](std::span<uint32_t> to, std::span<const uint32_t> from) {
+             blitRow(to, from, firstKey, secondKey);
+           });
+}
+
+void eraseBlit(const graphicSurface* source, uint16_t row, uint16_t column,
+               graphicSurface& destination) {
+  copyRows(source, row, column, destination, eraseRow);
+}
+
+void fade(graphicSurface& surface, uint16_t fadeLevel) {
+  fadeRun(surface.pixels(), fadeLevel);
+}
+
+void blitAndFade(const graphicSurface* source, graphicSurface& destination, uint16_t fadeLevel) {
+  blit(source, 0, 0, destination, kBlack, kFillColour);
+  fade(destination, fadeLevel);
+}
+
+}  // namespace Sablewind

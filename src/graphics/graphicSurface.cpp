@@ -1,0 +1,142 @@
+#include "graphics/graphicSurface.h"
+
+#include <algorithm>
+#include <new>
+#include <stdexcept>
+
+#include "graphics/pixelKernels.h"
+#include "graphics/scale2x.h"
+
+namespace Sablewind {
+
+namespace {
+
+constexpr unsigned kMaxPlanes = 4;
+constexpr std::size_t kGroupPixels = 16;
+constexpr std::size_t kPaletteEntries = 16;
+
+bool hasDefaultLayout(const SDL_Surface& surface) {
+  const SDL_PixelFormat& format = *surface.format;
+  return format.BytesPerPixel == 4 && format.Rmask == 0xFF0000 && format.Gmask == 0xFF00 &&
+         format.Bmask == 0xFF && format.Amask == 0 &&
+         (surface.h == 0 || surface.pitch == surface.w * 4);
+}
+
+}  // namespace
+
+paletteEntry paletteEntryFromWord(uint16_t word) {
+  return {static_cast<uint8_t>((word >> 3) & 0xF0), static_cast<uint8_t>((word << 1) & 0xF0),
+          static_cast<uint8_t>((word << 5) & 0xE0)};
+}
+
+surfacePointer createSurface(int width, int height) {
+  surfacePointer surface(SDL_CreateRGBSurface(0, width, height, 32, 0, 0, 0, 0));
+  if (!surface) throw std::bad_alloc();
+  if (!hasDefaultLayout(*surface))
+    throw std::runtime_error("SDL gave a 32-bit surface an unexpected pixel layout");
+  SDL_SetColorKey(surface.get(), SDL_SRCCOLORKEY, SDL_MapRGB(surface->format, 255, 255, 255));
+  return surface;
+}
+
+graphicSurface::graphicSurface(uint16_t width, uint16_t height, std::span<const uint8_t> source)
+    : source(source), width(width), height(height), sdlSurface(createSurface(width, height)) {}
+
+void graphicSurface::setPalette(std::span<const uint8_t> words) {
+  const std::size_t count = std::min(kPaletteEntries, words.size() / 2);
+  for (std::size_t entry = 0; entry < count; ++entry)
+    palette[entry] =
+        paletteEntryFromWord(static_cast<uint16_t>(words[2 * entry] << 8 | words[2 * entry + 1]));
+}
+
+void graphicSurface::decodePlanes(unsigned planeCount, uint8_t zeroColour,
+                                  std::span<const uint8_t> planes) {
+  const bool validPlaneCount = planeCount >= 1 && planeCount <= kMaxPlanes;
+  const std::size_t groupSize = 2 * std::size_t{planeCount};
+  const std::size_t groups = validPlaneCount ? planes.size() / groupSize : 0;
+  indices.assign(groups * kGroupPixels, 0);
+  for (std::size_t group = 0; group < groups; ++group)
+    decodeGroup(
+        planes.subspan(group * groupSize, groupSize), planeCount, zeroColour,
+        std::span<uint8_t, kGroupPixels>(indices.data() + group * kGroupPixels, kGroupPixels));
+  fill(kFillColour);
+  decoded = true;
+}
+
+void graphicSurface::ensureDecoded() {
+  if (!decoded && !source.empty()) decode(source);
+}
+
+void graphicSurface::renderFromRow(uint16_t startRow, bool doubleIt) {
+  ensureDecoded();
+  fill(kFillColour);
+  drawRowMajor(indices, startRow);
+  if (doubleIt) doubleSize();
+}
+
+void graphicSurface::drawRowMajor(std::span<const uint8_t> rowMajorIndices, int startRow) {
+  const auto colours = mappedPalette();
+  const auto rowLength = static_cast<std::size_t>(sdlSurface->w);
+  std::span<const uint8_t> remaining = rowMajorIndices;
+  for (int row = startRow; row < sdlSurface->h && !remaining.empty(); ++row) {
+    const auto rowIndices = remaining.first(std::min(rowLength, remaining.size()));
+    mapIndices(pixelRow(row), rowIndices, colours);
+    remaining = remaining.subspan(rowIndices.size());
+  }
+}
+
+void graphicSurface::doubleSize() {
+  surfacePointer magnified = createSurface(2 * sdlSurface->w, 2 * sdlSurface->h);
+  scale2xPicture(magnified->pixels, static_cast<std::size_t>(magnified->pitch), sdlSurface->pixels,
+                 static_cast<std::size_t>(sdlSurface->pitch), sdlSurface->format->BytesPerPixel,
+                 static_cast<unsigned>(sdlSurface->w), static_cast<unsigned>(sdlSurface->h));
+  sdlSurface = std::move(magnified);
+  width = static_cast<uint16_t>(sdlSurface->w);
+  height = static_cast<uint16_t>(sdlSurface->h);
+  doubled = true;
+}
+
+void graphicSurface::fill(uint32_t raw) {
+  SDL_FillRect(sdlSurface.get(), nullptr, raw);
+}
+
+std::span<uint32_t> graphicSurface::pixels() {
+  return {static_cast<uint32_t*>(sdlSurface->pixels),
+          static_cast<std::size_t>(sdlSurface->w) * static_cast<std::size_t>(sdlSurface->h)};
+}
+
+std::span<const uint32_t> graphicSurface::pixels() const {
+  return {static_cast<const uint32_t*>(sdlSurface->pixels),
+          static_cast<std::size_t>(sdlSurface->w) * static_cast<std::size_t>(sdlSurface->h)};
+}
+
+std::span<uint32_t> graphicSurface::pixelRow(int row) {
+  auto* first = static_cast<uint8_t*>(sdlSurface->pixels) +
+                static_cast<std::size_t>(row) * static_cast<std::size_t>(sdlSurface->pitch);
+  return {reinterpret_cast<uint32_t*>(first), static_cast<std::size_t>(sdlSurface->w)};
+}
+
+std::span<const uint32_t> graphicSurface::pixelRow(int row) const {
+  const auto* first = static_cast<const uint8_t*>(sdlSurface->pixels) +
+                      static_cast<std::size_t>(row) * static_cast<std::size_t>(sdlSurface->pitch);
+  return {reinterpret_cast<const uint32_t*>(first), static_cast<std::size_t>(sdlSurface->w)};
+}
+
+uint32_t graphicSurface::pixelAt(int column, int row) const {
+  if (column < 0 || row < 0 || column >= sdlSurface->w || row >= sdlSurface->h)
+    throw std::out_of_range("pixel outside the surface");
+  return pixelRow(row)[static_cast<std::size_t>(column)];
+}
+
+uint32_t graphicSurface::mapIndex(uint8_t index) const {
+  const paletteEntry& colour = palette[index & 0xF];
+  return SDL_MapRGB(sdlSurface->format, colour.red, colour.green, colour.blue);
+}
+
+std::array<uint32_t, 16> graphicSurface::mappedPalette() const {
+  std::array<uint32_t, 16> colours{};
+  for (std::size_t entry = 0; entry < kPaletteEntries; ++entry)
+    colours[entry] = mapIndex(static_cast<uint8_t>(entry));
+  return colours;
+}
+
+}  // namespace Sablewind

@@ -1,0 +1,69 @@
+#include "screens/hud.h"
+
+#include "data/gameData.h"
+#include "engine/engine.h"
+#include "graphics/blit.h"
+#include "screens/healthBarPiece.h"
+#include "screens/screenPicture.h"
+
+namespace Sablewind {
+
+hud::hud(Sablewind::engine* owner) : graphicImage(320, 200), engineObject(owner) {
+  loadScreenPicture(*this, loadNumberedFile(kPanelFile), kPanelExtraRoom,
+                    numberedFileName(kPanelFile));
+  resetBarLayers();
+}
+
+bool hud::tick() {
+  graphicSurface& screen = *engine->screen;
+  blit(this, 0, 0, screen, kFillColour, kFillColour);
+  blit(playerLayer.get(), 0, 0, screen, kFillColour, kFillColour);
+  blit(enemyLayer.get(), 0, 0, screen, kFillColour, kFillColour);
+  return true;
+}
+
+void hud::stepPlayerBar(int16_t target) {
+  if (playerBarLevel == target) return;
+  const bool growing = playerBarLevel < target;
+  // The piece is the higher of the old and the new level.
+  const int16_t piece = growing ? ++playerBarLevel : playerBarLevel--;
+  healthPlayerBar bar(static_cast<uint16_t>(piece), image());
+  bar.renderSmall();
+  if (growing) {
+    blit(&bar, bar.y, bar.x, *playerLayer, kFillColour, kBlack);
+  } else {
+    eraseBlit(&bar, bar.y, bar.x, *playerLayer);
+  }
+}
+
+void hud::stepEnemyBar(int16_t target) {
+  if (enemyBarLevel >= target) return;
+  ++enemyBarLevel;
+  healthEnemyBar bar(static_cast<uint16_t>(enemyBarLevel), image());
+  bar.renderSmall();
+  blit(&bar, bar.y, bar.x, *enemyLayer, kFillColour, kBlack);
+}
+
+void hud::resetBarLayers() {
+  playerBarLevel = -1;
+  playerLayer = emptyLayer();
+  enemyBarLevel = 0;
+  enemyLayer = emptyLayer();
+}
+
+void hud::resetEnemyBar() {
+  enemyBarLevel = 0;
+  enemyLayer->fill(kFillColour);
+}
+
+std::unique_ptr<graphicImage> hud::emptyLayer() {
+  auto layer = std::make_unique<graphicImage>(virtualScreen::kWidth, virtualScreen::kHeight);
+  layer->fill(kFillColour);
+  return layer;
+}
+
+byteReader hud::image() {
+  return dataStore ? dataStore->imageReader() : byteReader();
+}
+
+}  // namespace Sablewind

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/engineObject.h"
+#include "graphics/graphicSurface.h"
+#include "world/actor.h"
+#include "world/item.h"
+#include "world/levelRecord.h"
+#include "world/roomOverlay.h"
+
+namespace Sablewind {
+
+// One screen of a level: a 240 x 144 background with its overlays, at most one item and at most
+// one enemy. Built once, complete after construction; its tick draws it with the player.
+class room : public graphicImage, public engineObject {
+ public:
+  static constexpr uint16_t kWidth = 240;
+  static constexpr uint16_t kHeight = 144;
+  static constexpr unsigned kOverlayAllowance = 100;  // overlay records read, matching or not
+
+  room(Sablewind::engine* owner, uint16_t roomNumber, uint16_t levelNumber,
+       std::span<const uint8_t> roomPictures, const levelRecord* levelTables);
+  // Draws background, (ticks the player,) overlays, item, player, (ticks the enemy,) enemy.
+  bool tick() override;
+
+  std::unique_ptr<actorEnemy> enemy;
+  const levelRecord* record;
+  uint16_t levelNumber;
+  uint16_t number;
+  std::vector<std::unique_ptr<roomOverlay>> overlays;
+  std::unique_ptr<Sablewind::item> item;
+
+ private:
+  // The rooms' palette words in the room data file; empty when there are none.
+  std::span<const uint8_t> roomPaletteWords() const;
+  void loadBackground(std::span<const uint8_t> roomPictures, std::span<const uint8_t> paletteWords);
+  void loadOverlays(std::span<const uint8_t> paletteWords);
+  void loadItem();
+  void loadEnemy();
+  void drawActor(actor& shown);
+};
+
+// Where room `number`'s packed background starts in the pictures file: 512 bytes times the sum
+// of the sizes (in 512-byte units) of the rooms before it, read from the sizes table. picture
+// runs from there to the file's end; it is empty, with the file and the reason, when the table
+// does not fit in the image, the place lies past the file or its bytes are not a packed file.
+struct backgroundLookup {
+  std::span<const uint8_t> picture;
+  std::string file;
+  std::string problem;
+};
+backgroundLookup findBackground(const levelRecord& record, std::span<const uint8_t> roomPictures,
+                                uint16_t number);
+
+}  // namespace Sablewind

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "data/byteReader.h"
+
+namespace Sablewind {
+
+// The file name under which problems found in the game image are reported.
+inline constexpr const char* kGameImageName = "Game";
+
+// The largest side of a picture built from the data: its magnified size must still fit the
+// 16-bit sizes and positions of the surfaces and blits.
+inline constexpr uint32_t kLargestPictureSide = 32767;
+
+// Optional world data that is missing or invalid: one line "sablewind: warning: <file>: <reason>"
+// on stderr. The caller leaves the affected picture empty and the run goes on.
+void warnWorldData(const std::string& file, const std::string& reason);
+
+// A bounded reader over the game image of the data store.
+byteReader worldImage();
+
+// The 16 palette words shared by the title pictures, the item and the actors' frames (as many
+// of the 32 bytes as the image holds; missing entries stay black).
+std::span<const uint8_t> sharedPaletteWords();
+
+// The image from the place an address of the game's memory map names to the image's end; empty
+// when the address lies below the image or at or past its end.
+std::span<const uint8_t> imageFromAddress(uint32_t address);
+
+}  // namespace Sablewind

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace Sablewind::testing {
+
+struct programResult {
+  int exitCode = -1;  // -1 when the program did not exit normally
+  std::string out;
+  std::string err;
+};
+
+// Runs a program with arguments (no shell), with no standard input, and collects its output.
+// environment entries ("NAME=value") are added to the test's own environment.
+programResult runProgram(const std::vector<std::string>& command,
+                         const std::vector<std::string>& environment = {},
+                         const std::string& workingDirectory = {});
+
+}  // namespace Sablewind::testing

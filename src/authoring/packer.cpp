@@ -30,44 +30,84 @@ void checkLength(std::size_t length) {
 // For every position the longest earlier repeat of the bytes there: up to 18 bytes, at a
 // distance of 1 to 4095, not running past the end (a repeat may overlap the position, as
 // the decoder copies byte by byte). Any shorter prefix of it is a repeat too, so the
-// longest one is all the parser needs. Hash chains over 3-byte prefixes, newest first.
+// longest one is all the parser needs.
 struct repeats {
   std::vector<uint8_t> length;  // 0 where no repeat of 3 or more bytes exists
   std::vector<uint16_t> distance;
 };
 
-uint32_t prefixHash(std::span<const uint8_t> data, std::size_t at) {
-  uint32_t key = uint32_t{data[at]} << 16 | uint32_t{data[at + 1]} << 8 | data[at + 2];
-  return (key * 2654435761u) >> 16;
-}
+struct repeat {
+  std::size_t length = 0;
+  std::size_t distance = 0;
+};
+
+// Earlier positions chained by a hash of the prefixLength bytes that start there, newest
+// first, so a walk meets the candidates of the window nearest first.
+class prefixChains {
+ public:
+  prefixChains(std::span<const uint8_t> data, std::size_t prefixLength)
+      : data_(data), prefixLength_(prefixLength), newest_(1u << 16, -1), older_(data.size(), -1) {}
+
+  bool covers(std::size_t p) const { return p + prefixLength_ <= data_.size(); }
+
+  void insert(std::size_t p) {
+    uint32_t h = hash(p);
+    older_[p] = newest_[h];
+    newest_[h] = static_cast<int32_t>(p);
+  }
+
+  // The longest run, at most cap bytes, that p shares with a chained position in the window.
+  repeat longest(std::size_t p, std::size_t cap) const {
+    repeat best;
+    for (int32_t q = newest_[hash(p)]; q >= 0 && p - q <= kMaxDistance; q = older_[q]) {
+      // Only a candidate that also matches one byte beyond the best so far can beat it.
+      if (data_[q + best.length] != data_[p + best.length]) continue;
+      std::size_t length = 0;
+      while (length < cap && data_[q + length] == data_[p + length]) ++length;
+      if (length > best.length) {
+        best = {length, p - q};
+        if (length == cap) break;
+      }
+    }
+    return best;
+  }
+
+ private:
+  uint32_t hash(std::size_t p) const {
+    uint32_t h = 0;
+    for (std::size_t i = 0; i < prefixLength_; ++i) h = (h ^ data_[p + i]) * 2654435761u;
+    return h >> 16;
+  }
+
+  std::span<const uint8_t> data_;
+  std::size_t prefixLength_;
+  std::vector<int32_t> newest_;
+  std::vector<int32_t> older_;
+};
+
+// Data with few distinct 3-byte prefixes (bitplanes of plain pictures, two-valued noise)
+// makes the 3-byte chains thousands long. Chains over 8-byte prefixes find every repeat of
+// 8 bytes or more on their own; only where none exists is the 3-byte chain walked, and then
+// no further than a repeat of 7.
+constexpr std::size_t kLongPrefix = 8;
 
 repeats findRepeats(std::span<const uint8_t> data) {
   const std::size_t n = data.size();
   repeats found{std::vector<uint8_t>(n, 0), std::vector<uint16_t>(n, 0)};
-  std::vector<int32_t> newest(1u << 16, -1);
-  std::vector<int32_t> older(n, -1);
-  for (std::size_t p = 0; p + kMinMatch <= n; ++p) {
+  prefixChains shortPrefixes(data, kMinMatch);
+  prefixChains longPrefixes(data, kLongPrefix);
+  for (std::size_t p = 0; shortPrefixes.covers(p); ++p) {
     const std::size_t limit = std::min(kMaxMatch, n - p);
-    const uint32_t hash = prefixHash(data, p);
-    std::size_t best = 0;
-    std::size_t bestDistance = 0;
-    for (int32_t q = newest[hash]; q >= 0 && p - q <= kMaxDistance; q = older[q]) {
-      // Only a candidate that also matches one byte beyond the best so far can beat it.
-      if (data[q + best] != data[p + best]) continue;
-      std::size_t length = 0;
-      while (length < limit && data[q + length] == data[p + length]) ++length;
-      if (length > best) {
-        best = length;
-        bestDistance = p - q;
-        if (best == limit) break;
-      }
+    repeat best;
+    if (longPrefixes.covers(p)) best = longPrefixes.longest(p, limit);
+    if (best.length < kLongPrefix)
+      best = shortPrefixes.longest(p, std::min(limit, kLongPrefix - 1));
+    if (best.length >= kMinMatch) {
+      found.length[p] = static_cast<uint8_t>(best.length);
+      found.distance[p] = static_cast<uint16_t>(best.distance);
     }
-    if (best >= kMinMatch) {
-      found.length[p] = static_cast<uint8_t>(best);
-      found.distance[p] = static_cast<uint16_t>(bestDistance);
-    }
-    older[p] = newest[hash];
-    newest[hash] = static_cast<int32_t>(p);
+    shortPrefixes.insert(p);
+    if (longPrefixes.covers(p)) longPrefixes.insert(p);
   }
   return found;
 }
@@ -192,8 +232,8 @@ byteBuffer packLz(std::span<const uint8_t> data, packTail tail) {
   std::size_t overtake = 0;
   if (auto block = packLzInPlace(data, overtake)) return *std::move(block);
   if (tail == packTail::exact)
-    throw packError("the data's tail does not compress: no LZ stream of its " +
-                    std::to_string(data.size()) + " bytes decodes in place");
+    throw packError("no LZ stream of these " + std::to_string(data.size()) +
+                    " bytes decodes in place (too short, or a tail that does not compress)");
   byteBuffer padded(data.begin(), data.end());
   for (std::size_t padding = (overtake + 4) * kMaxMatch / (kMaxMatch - 3) + kMaxMatch;;
        padding *= 2) {

@@ -29,9 +29,9 @@ byteBuffer writeBlock(uint8_t method, uint32_t unpackedLength, std::span<const u
 // An LZ block of the smallest stream that decodes to data in place: the reader moves the
 // payload to the end of its output buffer and decodes forward from the start, so the bytes
 // written before each item may not exceed U - P plus the payload bytes read so far, and
-// P + 8 <= U. Data whose tail does not compress (or that is shorter than about a dozen
-// bytes) has no such stream; with packTail::mayPad the block then decodes to the data
-// followed by as many zero bytes as make one possible, otherwise packError is thrown.
+// P + 8 <= U. Data whose tail does not compress, or that is shorter than 12 bytes, has no
+// such stream; with packTail::mayPad the block then decodes to the data followed by enough
+// zero bytes to make one possible, otherwise packError is thrown.
 byteBuffer packLz(std::span<const uint8_t> data, packTail tail = packTail::exact);
 
 // A re-interleave block of a 320-pixel-wide 4-plane picture in the word-interleaved layout

@@ -18,11 +18,13 @@ void appendWord(std::vector<uint8_t>& out, std::size_t value) {
   out.push_back(static_cast<uint8_t>(value));
 }
 
+// The piece's planes hold twice the rows it shows.
 std::size_t shownRows(const playerBarPiece& piece, std::size_t number) {
-  const std::size_t rows = piece.shownIndices.size() / kPieceWidth;
-  if (piece.shownIndices.size() % kPieceWidth != 0 || rows < 1 || rows > kPieceHeight)
+  constexpr std::size_t kTwoRows = 2 * kPieceWidth;
+  const std::size_t rows = piece.indices.size() / kTwoRows;
+  if (piece.indices.size() % kTwoRows != 0 || rows < 1 || rows > kPieceHeight)
     throw std::invalid_argument("player bar table: piece " + std::to_string(number) +
-                                " is not 1 to 9 rows of 16 pixels");
+                                " is not 2 to 18 rows of 16 pixels, an even number");
   return rows;
 }
 
@@ -42,10 +44,7 @@ std::vector<uint8_t> writePlayerBarTable(std::span<const playerBarPiece> pieces)
     appendWord(table, rows - 1);
     table.push_back(piece.x);
     table.push_back(piece.y);
-    // The piece's planes hold twice the rows it shows: the shown rows, then index 0.
-    std::vector<uint8_t> indices = piece.shownIndices;
-    indices.resize(2 * indices.size(), 0);
-    const auto piecePlanes = writeRowMajorBitplanes(indices, 4);
+    const auto piecePlanes = writeRowMajorBitplanes(piece.indices, 4);
     planes.insert(planes.end(), piecePlanes.begin(), piecePlanes.end());
   }
   table.insert(table.end(), planes.begin(), planes.end());

@@ -32,10 +32,14 @@ class layerOutput {
     if (written_ < bytes_.size()) bytes_[written_] = value;
     ++written_;
   }
-  // The byte distance places before the write position; the caller ensures it exists.
-  uint8_t behind(std::size_t distance) const {
-    std::size_t from = written_ - distance;
-    return from < bytes_.size() ? bytes_[from] : 0;
+  // Repeats the length bytes that begin distance bytes back, one at a time from the lowest
+  // address up, so that a repeat longer than its distance copies its own output. The
+  // caller ensures that distance bytes have been written.
+  void repeat(std::size_t distance, std::size_t length) {
+    const std::size_t end = std::min(written_ + length, bytes_.size());
+    uint8_t* out = bytes_.data();
+    for (std::size_t at = written_; at < end; ++at) out[at] = out[at - distance];
+    written_ += length;
   }
   std::vector<uint8_t> release() { return std::move(bytes_); }
 
@@ -80,7 +84,7 @@ std::string decodeLz(std::span<const uint8_t> payload, std::size_t unpackedLengt
     if (distance == 0 || distance > out.written())
       return "LZ match at output byte " + std::to_string(out.written()) +
              " reaches before the start of the output";
-    for (std::size_t i = 0; i < length; ++i) out.put(out.behind(distance));
+    out.repeat(distance, length);
   }
   if (out.written() < unpackedLength)
     return "LZ stream ends after " + std::to_string(out.written()) + " of " +

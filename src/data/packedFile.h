@@ -30,6 +30,9 @@ struct unpackResult {
   bool ok() const { return error.empty(); }
 };
 
+// Every layer allocates U + extraRoom bytes, and U is 24-bit: at most 16 MiB per layer, with
+// no more than two layers' buffers alive at a time. Data that breaks the format is refused
+// with a reason (see docs/behaviour.md), never decoded past its buffers.
 unpackResult unpackFile(std::span<const uint8_t> file, uint32_t extraRoom);
 unpackResult unpackBlock(std::span<const uint8_t> block, uint32_t extraRoom);
 

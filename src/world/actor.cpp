@@ -22,25 +22,23 @@ uint16_t reverseBits(uint16_t word) {
   return reversed;
 }
 
-std::string joined(const std::vector<std::string> &parts) {
+std::string joined(const std::vector<std::string>& parts) {
   std::string line;
-  for (const auto &part : parts) {
-    if (!line.empty())
-      line.append("; ");
+  for (const auto& part : parts) {
+    if (!line.empty()) line.append("; ");
     line.append(part);
   }
   return line;
 }
 
-void putWord(std::vector<uint8_t> &bytes, std::size_t offset, uint16_t word) {
+void putWord(std::vector<uint8_t>& bytes, std::size_t offset, uint16_t word) {
   bytes[offset] = static_cast<uint8_t>(word >> 8);
   bytes[offset + 1] = static_cast<uint8_t>(word);
 }
 
-} // namespace
+}  // namespace
 
-actor::actor(Sablewind::engine *owner, const actorKind &kind)
-    : engineObject(owner), kind_(kind) {
+actor::actor(Sablewind::engine* owner, const actorKind& kind) : engineObject(owner), kind_(kind) {
   loadAnimations();
 }
 
@@ -49,17 +47,15 @@ bool actor::tick() {
   return true;
 }
 
-animationFrame *actor::currentFrame() {
+animationFrame* actor::currentFrame() {
   auto group = groups.find(groupNumber);
   if (group != groups.end()) {
     auto set = group->second.sets.find(setNumber);
-    if (set != group->second.sets.end())
-      return set->second.frame(frameNumber);
+    if (set != group->second.sets.end()) return set->second.frame(frameNumber);
   }
   if (!reportedMissingFrame_) {
     reportedMissingFrame_ = true;
-    warnWorldData(kGameImageName, groupName(groupNumber) + " set " +
-                                      std::to_string(setNumber) +
+    warnWorldData(kGameImageName, groupName(groupNumber) + " set " + std::to_string(setNumber) +
                                       " does not exist; nothing is drawn");
   }
   return nullptr;
@@ -73,13 +69,12 @@ void actor::loadAnimations() {
   byteReader image = worldImage();
   std::optional<std::span<const uint8_t>> lastRealFrameData;
   for (uint32_t number = 0; number < kGroups; ++number) {
-    byteReader descriptor = image.sub(
-        kind_.descriptors + number * kDescriptorSize, kDescriptorSize);
+    byteReader descriptor =
+        image.sub(kind_.descriptors + number * kDescriptorSize, kDescriptorSize);
     const uint32_t setTableAddress = descriptor.u32();
     const uint32_t frameDataAddress = descriptor.u32();
     if (!descriptor.ok()) {
-      warnWorldData(kGameImageName,
-                    groupName(number) + ": its descriptor lies past the image");
+      warnWorldData(kGameImageName, groupName(number) + ": its descriptor lies past the image");
       continue;
     }
     // What is wrong with the group goes into one warning line.
@@ -104,33 +99,28 @@ void actor::loadAnimations() {
     }
     addGroup(number, imageFromAddress(setTableAddress), frameData, problems);
     if (!problems.empty())
-      warnWorldData(kGameImageName,
-                    groupName(number) + ": " + joined(problems));
+      warnWorldData(kGameImageName, groupName(number) + ": " + joined(problems));
   }
 }
 
 void actor::addGroup(uint32_t number, std::span<const uint8_t> setTable,
-                     std::span<const uint8_t> frameData,
-                     std::vector<std::string> &problems) {
+                     std::span<const uint8_t> frameData, std::vector<std::string>& problems) {
   animationGroup group;
   group.number = static_cast<uint8_t>(number);
   const byteReader table(setTable);
-  if (!table.fits(0, kSetTableSize))
-    problems.push_back("its set table does not fit in the image");
+  if (!table.fits(0, kSetTableSize)) problems.push_back("its set table does not fit in the image");
   std::string setsWithoutIndex;
   for (uint32_t set = 0; set < kSetsPerGroup; ++set) {
     std::span<const uint8_t> frameIndex;
     if (table.fits(set * 4, 4)) {
       frameIndex = imageFromAddress(byteReader(setTable).u32At(set * 4));
-      if (frameIndex.empty())
-        setsWithoutIndex.append(" ").append(std::to_string(set));
+      if (frameIndex.empty()) setsWithoutIndex.append(" ").append(std::to_string(set));
     }
     group.sets.try_emplace(set, frameIndex, frameData, kind_.frameSize,
                            groupName(number) + " set " + std::to_string(set));
   }
   if (!setsWithoutIndex.empty()) {
-    problems.push_back("the frame indexes of sets" + setsWithoutIndex +
-                       " lie outside the image");
+    problems.push_back("the frame indexes of sets" + setsWithoutIndex + " lie outside the image");
   }
   groups.insert_or_assign(number, std::move(group));
 }
@@ -142,31 +132,28 @@ bool actor::buildMirroredFrames(std::span<const uint8_t> source) {
   for (std::size_t frame = 0; frame < kind_.mirroredFrameCount; ++frame) {
     const std::size_t start = frame * kind_.frameSize;
     for (std::size_t word = 0; word < strip; word += 2) {
-      putWord(mirroredFrames, start + word,
-              reverseBits(frames.u16At(start + strip + word)));
-      putWord(mirroredFrames, start + strip + word,
-              reverseBits(frames.u16At(start + word)));
+      putWord(mirroredFrames, start + word, reverseBits(frames.u16At(start + strip + word)));
+      putWord(mirroredFrames, start + strip + word, reverseBits(frames.u16At(start + word)));
     }
   }
   return frames.ok();
 }
 
-actorPlayer::actorPlayer(Sablewind::engine *owner) : actor(owner, kKind) {}
+actorPlayer::actorPlayer(Sablewind::engine* owner) : actor(owner, kKind) {}
 
 void actorPlayer::preload() {
-  for (auto &[number, group] : groups) {
+  for (auto& [number, group] : groups) {
     auto set = group.sets.find(0);
-    if (set == group.sets.end())
-      continue;
-    for (uint32_t frame = 0; frame < kPreloadedFrames; ++frame)
-      set->second.frame(frame);
+    if (set == group.sets.end()) continue;
+    for (uint32_t frame = 0; frame < kPreloadedFrames; ++frame) set->second.frame(frame);
   }
 }
 
-void actorPlayer::update() { engine->hud->stepPlayerBar(health); }
+void actorPlayer::update() {
+  engine->hud->stepPlayerBar(health);
+}
 
-actorEnemy::actorEnemy(Sablewind::engine *owner, uint16_t column, uint16_t row,
-                       uint8_t enemyTag)
+actorEnemy::actorEnemy(Sablewind::engine* owner, uint16_t column, uint16_t row, uint8_t enemyTag)
     : actor(owner, kKind) {
   x = column;
   y = row;
@@ -179,4 +166,4 @@ void actorEnemy::update() {
   engine->hud->stepEnemyBar(static_cast<int16_t>(kHealth - health));
 }
 
-} // namespace Sablewind
+}  // namespace Sablewind

@@ -59,10 +59,9 @@ std::optional<byteBuffer> loadUnpackedFile(uint32_t number) {
   return std::move(unpacked.bytes);
 }
 
-} // namespace
+}  // namespace
 
-level::level(Sablewind::engine *owner, int32_t number)
-    : engineObject(owner), levelNumber(number) {
+level::level(Sablewind::engine* owner, int32_t number) : engineObject(owner), levelNumber(number) {
   buildTitlePictures();
   readRecord();
   loadRoomFiles();
@@ -79,37 +78,31 @@ void level::buildTitlePictures() {
   levelStrip->setPalette(sharedPaletteWords());
 
   const auto titles = loadUnpackedFile(kTitleFile);
-  const byteReader file(titles ? std::span<const uint8_t>(*titles)
-                               : std::span<const uint8_t>{});
+  const byteReader file(titles ? std::span<const uint8_t>(*titles) : std::span<const uint8_t>{});
   // Each picture is drawn as far as the file holds it.
-  auto part = [&](std::size_t start, std::size_t length,
-                  const std::string &what) {
+  auto part = [&](std::size_t start, std::size_t length, const std::string& what) {
     auto bytes = file.availableAt(start, length);
     if (titles && bytes.size() < length) {
-      warnWorldData(numberedFileName(kTitleFile),
-                    what + " runs past the end of the file");
+      warnWorldData(numberedFileName(kTitleFile), what + " runs past the end of the file");
     }
     return bytes;
   };
   const std::size_t levelIndex = static_cast<std::size_t>(levelNumber - 1);
   titlePicture->decode(part(0, kTitleLength, "the title picture"));
-  levelStrip->decode(part(kTitleLength + levelIndex * kStripLength,
-                          kStripLength,
+  levelStrip->decode(part(kTitleLength + levelIndex * kStripLength, kStripLength,
                           "the strip of level " + std::to_string(levelNumber)));
 
   titlePicture->renderFromRow(levelNumber == 1 ? kFirstLevelTitleRow : 0, true);
   levelStrip->render(true);
   if (levelNumber > 1)
-    blit(levelStrip.get(), kStripRow, 0, *titlePicture, kFillColour,
-         kFillColour);
+    blit(levelStrip.get(), kStripRow, 0, *titlePicture, kFillColour, kFillColour);
 }
 
 void level::readRecord() {
   byteReader image = worldImage();
-  byteReader fields = image.sub(gameImage::kLevelRecords +
-                                    static_cast<std::size_t>(levelNumber - 1) *
-                                        levelRecord::kSize,
-                                levelRecord::kSize);
+  byteReader fields = image.sub(
+      gameImage::kLevelRecords + static_cast<std::size_t>(levelNumber - 1) * levelRecord::kSize,
+      levelRecord::kSize);
   levelRecord read;
   read.picturesFile = fields.u16();
   read.pictureSizesAddress = fields.u32();
@@ -118,9 +111,8 @@ void level::readRecord() {
   read.overlaysEndAddress = fields.u32();
   read.paletteAddress = fields.u32();
   if (!fields.ok()) {
-    warnWorldData(kGameImageName, "the record of level " +
-                                      std::to_string(levelNumber) +
-                                      " lies past the image");
+    warnWorldData(kGameImageName,
+                  "the record of level " + std::to_string(levelNumber) + " lies past the image");
     return;
   }
   read.loaded = true;
@@ -128,8 +120,7 @@ void level::readRecord() {
 }
 
 void level::loadRoomFiles() {
-  if (!record.loaded)
-    return;
+  if (!record.loaded) return;
   record.roomData = loadUnpackedFile(record.picturesFile + 1u);
   auto pictures = loadNumberedFile(record.picturesFile);
   if (!pictures || pictures->empty()) {
@@ -141,42 +132,37 @@ void level::loadRoomFiles() {
 
 void level::setPlayerStart() {
   byteReader image = worldImage();
-  byteReader start = image.sub(gameImage::kPlayerStarts +
-                                   static_cast<std::size_t>(levelNumber - 1) *
-                                       gameImage::kPlayerStartSize,
-                               gameImage::kPlayerStartSize);
+  byteReader start =
+      image.sub(gameImage::kPlayerStarts +
+                    static_cast<std::size_t>(levelNumber - 1) * gameImage::kPlayerStartSize,
+                gameImage::kPlayerStartSize);
   if (!start.ok()) {
-    warnWorldData(kGameImageName, "the player start of level " +
-                                      std::to_string(levelNumber) +
+    warnWorldData(kGameImageName, "the player start of level " + std::to_string(levelNumber) +
                                       " lies past the image");
     return;
   }
-  actorPlayer &player = *engine->player;
+  actorPlayer& player = *engine->player;
   player.x = start.u8At(kStartX);
   player.y = static_cast<uint16_t>(start.u8At(kStartY) - 1);
   player.groupNumber = static_cast<uint16_t>(start.u8At(kStartGroup) - 1);
 }
 
-room *level::findRoom(uint16_t number) const {
-  for (const auto &built : rooms) {
-    if (built->number == number)
-      return built.get();
+room* level::findRoom(uint16_t number) const {
+  for (const auto& built : rooms) {
+    if (built->number == number) return built.get();
   }
   return nullptr;
 }
 
-room *level::getOrCreateRoom(uint16_t number) {
-  if (room *found = findRoom(number))
-    return found;
-  rooms.push_back(std::make_unique<room>(engine, number,
-                                         static_cast<uint16_t>(levelNumber),
+room* level::getOrCreateRoom(uint16_t number) {
+  if (room* found = findRoom(number)) return found;
+  rooms.push_back(std::make_unique<room>(engine, number, static_cast<uint16_t>(levelNumber),
                                          roomPictures, &record));
   return rooms.back().get();
 }
 
 bool level::isRealRoom(uint16_t number) const {
-  return record.loaded &&
-         findBackground(record, roomPictures, number).problem.empty();
+  return record.loaded && findBackground(record, roomPictures, number).problem.empty();
 }
 
 bool level::tick() {
@@ -187,23 +173,20 @@ bool level::tick() {
   if (titleTicks != 0) {
     blit(titlePicture.get(), 0, 0, *engine->screen, kFillColour, kFillColour);
     --titleTicks;
-    if (key == kKeyFire)
-      titleTicks = 0;
+    if (key == kKeyFire) titleTicks = 0;
     return true;
   }
-  if (key == kKeyFire)
-    stepToNextRoom();
+  if (key == kKeyFire) stepToNextRoom();
   currentRoom->tick();
   return true;
 }
 
 void level::stepToNextRoom() {
   const auto next = static_cast<uint16_t>(currentRoomNumber + 1);
-  if (!isRealRoom(next))
-    return;
+  if (!isRealRoom(next)) return;
   currentRoom = getOrCreateRoom(next);
   ++currentRoomNumber;
   engine->hud->resetEnemyBar();
 }
 
-} // namespace Sablewind
+}  // namespace Sablewind

@@ -12,13 +12,11 @@ namespace Sablewind {
 namespace {
 
 constexpr std::size_t kPictureUnit = 512;
-constexpr std::size_t kPictureSizesSkip =
-    8; // the sizes start 8 bytes after the named place
+constexpr std::size_t kPictureSizesSkip = 8;  // the sizes start 8 bytes after the named place
 constexpr std::size_t kOverlayHeaderSize = 10;
 constexpr std::size_t kItemHeaderSize = 8;
 constexpr uint16_t kItemListEnd = 0xFFFF;
-constexpr std::size_t kBytesPerGroupRow =
-    8; // one 16-pixel row of a 4-plane strip
+constexpr std::size_t kBytesPerGroupRow = 8;  // one 16-pixel row of a 4-plane strip
 constexpr uint16_t kOverlayColumnUnit = 16;
 
 bool pictureSideFits(std::size_t side) {
@@ -29,46 +27,44 @@ std::string roomName(uint16_t number) {
   return "room " + std::to_string(number);
 }
 
-} // namespace
+}  // namespace
 
-backgroundLookup findBackground(const levelRecord &record,
-                                std::span<const uint8_t> roomPictures,
+backgroundLookup findBackground(const levelRecord& record, std::span<const uint8_t> roomPictures,
                                 uint16_t number) {
   auto sizes = gameImage::offsetOfAddress(record.pictureSizesAddress);
-  if (!sizes)
-    return {{}, kGameImageName, "the room picture sizes lie below the image"};
+  if (!sizes) return {{}, kGameImageName, "the room picture sizes lie below the image"};
   byteReader image = worldImage();
   std::size_t units = 0;
   for (std::size_t before = 1; before < number; ++before) {
     units += image.u16At(*sizes + kPictureSizesSkip + 2 * (before - 1));
   }
   if (!image.ok()) {
-    return {{},
-            kGameImageName,
-            roomName(number) + ": the room picture sizes run past the image"};
+    return {{}, kGameImageName, roomName(number) + ": the room picture sizes run past the image"};
   }
   const std::size_t start = units * kPictureUnit;
   if (start >= roomPictures.size()) {
     return {{},
             record.picturesFileName(),
-            roomName(number) + ": its picture would start at " +
-                std::to_string(start) + ", past the end of the file"};
+            roomName(number) + ": its picture would start at " + std::to_string(start) +
+                ", past the end of the file"};
   }
   auto picture = roomPictures.subspan(start);
   if (!hasPackedSignature(picture)) {
-    return {{},
-            record.picturesFileName(),
-            roomName(number) + ": the bytes at " + std::to_string(start) +
-                " are not a packed file"};
+    return {
+        {},
+        record.picturesFileName(),
+        roomName(number) + ": the bytes at " + std::to_string(start) + " are not a packed file"};
   }
   return {picture, {}, {}};
 }
 
-room::room(Sablewind::engine *owner, uint16_t roomNumber, uint16_t level,
-           std::span<const uint8_t> roomPictures,
-           const levelRecord *levelTables)
-    : graphicImage(kWidth, kHeight), engineObject(owner), record(levelTables),
-      levelNumber(level), number(roomNumber) {
+room::room(Sablewind::engine* owner, uint16_t roomNumber, uint16_t level,
+           std::span<const uint8_t> roomPictures, const levelRecord* levelTables)
+    : graphicImage(kWidth, kHeight),
+      engineObject(owner),
+      record(levelTables),
+      levelNumber(level),
+      number(roomNumber) {
   // Without its record the level has no tables: the room stays empty (the level
   // has said so).
   if (record->loaded) {
@@ -78,22 +74,18 @@ room::room(Sablewind::engine *owner, uint16_t roomNumber, uint16_t level,
     loadItem();
   }
   render(true);
-  if (record->loaded)
-    loadEnemy();
+  if (record->loaded) loadEnemy();
 }
 
 std::span<const uint8_t> room::roomPaletteWords() const {
-  if (!record->roomData)
-    return {};
+  if (!record->roomData) return {};
   byteReader file(*record->roomData);
-  auto words =
-      record->paletteAddress >= record->roomDataAddress
-          ? file.spanAt(record->paletteAddress - record->roomDataAddress, 32)
-          : std::span<const uint8_t>{};
+  auto words = record->paletteAddress >= record->roomDataAddress
+                   ? file.spanAt(record->paletteAddress - record->roomDataAddress, 32)
+                   : std::span<const uint8_t>{};
   if (words.empty()) {
     warnWorldData(record->roomDataFileName(),
-                  roomName(number) +
-                      ": the rooms' palette lies outside the file");
+                  roomName(number) + ": the rooms' palette lies outside the file");
   }
   return words;
 }
@@ -102,8 +94,7 @@ void room::loadBackground(std::span<const uint8_t> roomPictures,
                           std::span<const uint8_t> paletteWords) {
   setPalette(paletteWords);
   // An absent or empty pictures file has been reported by the level.
-  if (roomPictures.empty())
-    return;
+  if (roomPictures.empty()) return;
   auto lookup = findBackground(*record, roomPictures, number);
   if (!lookup.problem.empty()) {
     warnWorldData(lookup.file, lookup.problem);
@@ -123,11 +114,9 @@ void room::loadBackground(std::span<const uint8_t> roomPictures,
 }
 
 void room::loadOverlays(std::span<const uint8_t> paletteWords) {
-  if (!record->roomData)
-    return;
+  if (!record->roomData) return;
   if (record->overlaysEndAddress < record->roomDataAddress) {
-    warnWorldData(record->roomDataFileName(),
-                  "the overlay records end before the file begins");
+    warnWorldData(record->roomDataFileName(), "the overlay records end before the file begins");
     return;
   }
   byteReader file(*record->roomData);
@@ -138,9 +127,8 @@ void room::loadOverlays(std::span<const uint8_t> paletteWords) {
   // 0, so the walk always advances.
   for (unsigned read = 0; position < end && read < kOverlayAllowance; ++read) {
     if (!file.fits(position, kOverlayHeaderSize)) {
-      warnWorldData(record->roomDataFileName(), "the overlay record at " +
-                                                    std::to_string(position) +
-                                                    " runs past the file");
+      warnWorldData(record->roomDataFileName(),
+                    "the overlay record at " + std::to_string(position) + " runs past the file");
       return;
     }
     const uint16_t owner = file.u16At(position);
@@ -148,25 +136,23 @@ void room::loadOverlays(std::span<const uint8_t> paletteWords) {
     const uint16_t row = file.u16At(position + 4);
     const uint16_t rows = file.u16At(position + 6);
     const uint16_t columns = file.u16At(position + 8);
-    const std::size_t dataLength =
-        std::size_t{rows} * columns * kBytesPerGroupRow;
+    const std::size_t dataLength = std::size_t{rows} * columns * kBytesPerGroupRow;
     const std::size_t dataStart = position + kOverlayHeaderSize;
     if (owner == number) {
       if (!file.fits(dataStart, dataLength)) {
-        warnWorldData(record->roomDataFileName(),
-                      "the overlay record at " + std::to_string(position) +
-                          ": its data runs past the file");
+        warnWorldData(
+            record->roomDataFileName(),
+            "the overlay record at " + std::to_string(position) + ": its data runs past the file");
       } else if (!pictureSideFits(std::size_t{columns} * kOverlayColumnUnit) ||
                  !pictureSideFits(rows)) {
         if (dataLength != 0) {
-          warnWorldData(record->roomDataFileName(),
-                        "the overlay record at " + std::to_string(position) +
-                            " is too large to draw");
+          warnWorldData(
+              record->roomDataFileName(),
+              "the overlay record at " + std::to_string(position) + " is too large to draw");
         }
       } else {
         overlays.push_back(std::make_unique<roomOverlay>(
-            engine, columns, rows,
-            static_cast<uint16_t>(columnField * kOverlayColumnUnit), row,
+            engine, columns, rows, static_cast<uint16_t>(columnField * kOverlayColumnUnit), row,
             paletteWords, file.spanAt(dataStart, dataLength)));
       }
     }
@@ -177,8 +163,7 @@ void room::loadOverlays(std::span<const uint8_t> paletteWords) {
 void room::loadItem() {
   auto start = gameImage::offsetOfAddress(record->itemsAddress);
   if (!start) {
-    warnWorldData(kGameImageName,
-                  roomName(number) + ": the item list lies below the image");
+    warnWorldData(kGameImageName, roomName(number) + ": the item list lies below the image");
     return;
   }
   byteReader image = worldImage();
@@ -186,13 +171,11 @@ void room::loadItem() {
   // image's end.
   for (std::size_t position = *start;;) {
     if (!image.fits(position, kItemHeaderSize)) {
-      warnWorldData(kGameImageName,
-                    roomName(number) + ": the item list runs past the image");
+      warnWorldData(kGameImageName, roomName(number) + ": the item list runs past the image");
       return;
     }
     const uint16_t owner = image.u16At(position);
-    if (owner == kItemListEnd)
-      return;
+    if (owner == kItemListEnd) return;
     itemHeader header;
     header.tag = image.u8At(position + 2);
     header.x = image.u8At(position + 3);
@@ -200,17 +183,13 @@ void room::loadItem() {
     header.widthInUnits = image.u8At(position + 5);
     header.columns = image.u8At(position + 6);
     header.rows = image.u8At(position + 7);
-    const std::size_t dataLength =
-        std::size_t{header.columns} * header.rows * kBytesPerGroupRow;
+    const std::size_t dataLength = std::size_t{header.columns} * header.rows * kBytesPerGroupRow;
     if (owner == number) {
       const std::size_t dataStart = position + kItemHeaderSize;
       if (!image.fits(dataStart, dataLength)) {
-        warnWorldData(kGameImageName,
-                      roomName(number) +
-                          ": its item's data runs past the image");
+        warnWorldData(kGameImageName, roomName(number) + ": its item's data runs past the image");
       } else if (header.widthInUnits != 0 && header.rows != 0) {
-        item = std::make_unique<Sablewind::item>(
-            header, image.spanAt(dataStart, dataLength));
+        item = std::make_unique<Sablewind::item>(header, image.spanAt(dataStart, dataLength));
       }
       return;
     }
@@ -221,13 +200,10 @@ void room::loadItem() {
 void room::loadEnemy() {
   byteReader image = worldImage();
   const std::size_t file = record->picturesFile;
-  const uint32_t tableAddress =
-      image.u32At(gameImage::kEnemyPlacementAddresses + 2 * file);
-  const std::size_t stride =
-      image.u16At(gameImage::kEnemyPlacementStrides + file);
+  const uint32_t tableAddress = image.u32At(gameImage::kEnemyPlacementAddresses + 2 * file);
+  const std::size_t stride = image.u16At(gameImage::kEnemyPlacementStrides + file);
   auto table = gameImage::offsetOfAddress(tableAddress);
-  if (!table || number == 0)
-    image.fail();
+  if (!table || number == 0) image.fail();
   // Four byte arrays of stride bytes: present flag, x, y, tag; room r at index
   // r - 1 of each.
   const std::size_t entry = image.ok() ? *table + (number - 1u) : 0;
@@ -237,24 +213,20 @@ void room::loadEnemy() {
   const uint8_t tag = image.u8At(entry + 3 * stride);
   if (!image.ok()) {
     warnWorldData(kGameImageName,
-                  roomName(number) +
-                      ": its enemy placement does not fit in the image");
+                  roomName(number) + ": its enemy placement does not fit in the image");
     return;
   }
-  if (present != 0)
-    enemy = std::make_unique<actorEnemy>(engine, column, row, tag);
+  if (present != 0) enemy = std::make_unique<actorEnemy>(engine, column, row, tag);
 }
 
 bool room::tick() {
-  virtualScreen &screen = *engine->screen;
+  virtualScreen& screen = *engine->screen;
   blit(this, 0, 0, screen, kFillColour, kFillColour);
   engine->player->tick();
-  for (const auto &overlay : overlays) {
-    blit(overlay.get(), overlay->y, overlay->x, screen, kLightGrey,
-         kFillColour);
+  for (const auto& overlay : overlays) {
+    blit(overlay.get(), overlay->y, overlay->x, screen, kLightGrey, kFillColour);
   }
-  if (item)
-    blit(item.get(), item->y, item->x, screen, kLightGrey, kFillColour);
+  if (item) blit(item.get(), item->y, item->x, screen, kLightGrey, kFillColour);
   drawActor(*engine->player);
   if (enemy) {
     enemy->tick();
@@ -263,10 +235,10 @@ bool room::tick() {
   return true;
 }
 
-void room::drawActor(actor &shown) {
-  if (animationFrame *frame = shown.currentFrame()) {
+void room::drawActor(actor& shown) {
+  if (animationFrame* frame = shown.currentFrame()) {
     blit(frame, shown.y, shown.x, *engine->screen, kLightGrey, kFillColour);
   }
 }
 
-} // namespace Sablewind
+}  // namespace Sablewind

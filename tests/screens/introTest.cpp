@@ -75,18 +75,20 @@ class introTest : public ::testing::Test {
   std::unique_ptr<engine> machine = data.startEngine();
 };
 
-// Screen spots: the logo's colour part, its black band (rows 0-19 once magnified) where the
-// text page (rows 0-15) shows through the panel's black band in the HUD fade-in.
+constexpr paletteColour kGrey{7, 7, 7};
+// Screen spots: the logo's and the panel's colour part; their black bands (rows 0-19 once
+// magnified), over which the text page lies in rows 0-15, black in columns 16c to 16c + 7 and
+// grey in columns 16c + 8 to 16c + 15; rows 16-19 of the page are not drawn.
 constexpr int kPictureRow = 300;
 constexpr int kBandRow = 5;
+constexpr int kTextBlackColumn = 100;
+constexpr int kTextGreyColumn = 108;
+constexpr int kBelowTextRow = 17;
 
 TEST_F(introTest, sequencesRunPassByPass) {
   for (const auto& sequence : sequences()) {
     SCOPED_TRACE(sequence.fileName);
     auto logo = sequence.build(machine.get());
-    // Grey before the first pass shows what the logo's black band leaves alone: it darkens
-    // with every fade pass.
-    machine->screen->fill(rawColour({7, 7, 7}));
     int bandChannel = 7;
     uint16_t level = 0x888;
     uint32_t state = 0;
@@ -94,6 +96,15 @@ TEST_F(introTest, sequencesRunPassByPass) {
     for (const phase& step : sequence.phases) {
       for (int i = 0; i < step.passes; ++i) {
         SCOPED_TRACE(++pass);
+        if (i == 0 && (step.what == kind::fadeIn || step.what == kind::fadeOut)) {
+          // Grey under the logo's black band: the band is not copied, so the grey only
+          // darkens further with every pass of the fade.
+          machine->screen->fill(rawColour(kGrey));
+          bandChannel = 7;
+        }
+        // Grey before every HUD pass shows what that pass repaints: the whole text page but
+        // its undrawn part, then the panel but its black band.
+        if (step.what == kind::hudFadeIn) machine->screen->fill(rawColour(kGrey));
         const auto before = copyOf(*machine->screen);
         ASSERT_TRUE(logo->tick());
         if (step.what == kind::fadeIn || step.what == kind::hudFadeIn) level -= 0x111;
@@ -105,11 +116,16 @@ TEST_F(introTest, sequencesRunPassByPass) {
           case kind::fadeIn:
           case kind::fadeOut:
             EXPECT_EQ(screenAt(kPictureRow, 320), fadedColour(sequence.logoColour, steps));
-            EXPECT_EQ(screenAt(kBandRow, 100), fadedColour({7, 7, 7}, 7 - bandChannel));
+            EXPECT_EQ(
+                screenAt(kBandRow, 320),
+                rawColour({uint8_t(bandChannel), uint8_t(bandChannel), uint8_t(bandChannel)}));
             break;
           case kind::hudFadeIn:
             EXPECT_EQ(screenAt(kPictureRow, 320), fadedColour(screenDataSet::kPanelColour, steps));
-            EXPECT_EQ(screenAt(kBandRow, 100), fadedColour(screenDataSet::kTextColour, steps));
+            EXPECT_EQ(screenAt(kBandRow, kTextGreyColumn),
+                      fadedColour(screenDataSet::kTextColour, steps));
+            EXPECT_EQ(screenAt(kBandRow, kTextBlackColumn), kBlack);
+            EXPECT_EQ(screenAt(kBelowTextRow, 320), fadedColour(kGrey, steps));
             break;
           case kind::hold:
           case kind::idle:
@@ -125,18 +141,6 @@ TEST_F(introTest, sequencesRunPassByPass) {
     EXPECT_EQ(++pass, sequence.totalPasses);
     EXPECT_EQ(copyOf(*machine->screen), last) << "the finishing pass draws nothing";
   }
-}
-
-TEST_F(introTest, firstFadeInFrameIsOneStepAboveBlackAndTheLastFadeOutFrameIsBlack) {
-  introTessary logo(machine.get());
-  logo.tick();
-  EXPECT_EQ(introTessary::fadeLevel, 0x777);
-  EXPECT_EQ(screenAt(kPictureRow, 320), 0x202020u);
-  for (int pass = 2; pass <= 116; ++pass) logo.tick();
-  EXPECT_EQ(introTessary::fadeLevel, 0x888);
-  EXPECT_EQ(screenAt(kPictureRow, 320), kBlack);
-  EXPECT_EQ(logo.state, 3u);
-  EXPECT_EQ(logo.waitTicks, 100u);
 }
 
 TEST_F(introTest, eachClassKeepsItsOwnFadeLevel) {
@@ -155,11 +159,11 @@ TEST_F(introTest, missingTextScreenLetsTheHudFadeInAlone) {
   for (int pass = 0; pass < 216; ++pass) logo.tick();
   ASSERT_EQ(logo.state, 4u);
   machine->store->textScreens.resize(6);
-  machine->screen->fill(kFillColour);
-  logo.tick();
-  EXPECT_EQ(screenAt(kPictureRow, 320), fadedColour(screenDataSet::kPanelColour, 7));
-  // Under the panel's black band the blue fill is only faded (blue 255 fades to 0, 0, 192).
-  EXPECT_EQ(screenAt(kBandRow, 100), 0x0000C0u);
+  for (int pass = 0; pass < 8; ++pass) logo.tick();
+  EXPECT_EQ(logo.state, 5u);
+  EXPECT_EQ(screenAt(kPictureRow, 320), rawColour(screenDataSet::kPanelColour));
+  // Under the panel's black band no text page is drawn: what was there has faded to black.
+  EXPECT_EQ(screenAt(kBandRow, kTextGreyColumn), kBlack);
 }
 
 int passesToTheEnd(logoSequence& logo) {

@@ -43,7 +43,7 @@ std::vector<uint8_t> gameImageBytes() {
   place(image, gameImage::kPlayerBarTable, writePlayerBarTable(pieces));
 
   std::array<uint8_t, kGlyphPixels> glyph;
-  glyph.fill(7);
+  for (std::size_t pixel = 0; pixel < glyph.size(); ++pixel) glyph[pixel] = pixel % 8 < 4 ? 0 : 7;
   place(image, gameImage::kGlyphs + kGlyphBytes * kGlyphCode, writeGlyph(glyph));
   for (std::size_t screen = 0; screen < std::size(gameImage::kTextScreens); ++screen) {
     const std::string text = screen == 6 ? std::string(kTextCells, char{kGlyphCode}) : "";
@@ -111,9 +111,11 @@ playerBarPiece screenDataSet::playerPiece(std::size_t number) {
     piece.x = static_cast<uint8_t>(4 + (number % 14) * 18);
     piece.y = static_cast<uint8_t>(40 + (number / 14) * 24);
   }
-  piece.shownIndices.assign(16 * playerPieceRows(number), playerPieceIndex(number));
-  for (std::size_t row = 0; row < playerPieceRows(number); ++row)
-    std::fill_n(piece.shownIndices.begin() + static_cast<std::ptrdiff_t>(16 * row), 4, 0);
+  // The rows past the shown ones have colour too, so drawing them would show.
+  const std::size_t rows = 2 * playerPieceRows(number);
+  piece.indices.assign(16 * rows, playerPieceIndex(number));
+  for (std::size_t row = 0; row < rows; ++row)
+    std::fill_n(piece.indices.begin() + static_cast<std::ptrdiff_t>(16 * row), 4, 0);
   return piece;
 }
 

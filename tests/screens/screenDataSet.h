@@ -25,10 +25,10 @@ uint32_t fadedColour(paletteColour colour, int steps);
 
 // A data directory with everything the screens read, written with the project's writers:
 // - "Game": the shared palette (entry i a distinct colour, entry 0 black), the enemy bar piece
-//   (all 10 rows of index 3), the player bar table (piece i: columns 0-3 black, the rest
-//   colour 1 + i % 15, 1 + i % 9 rows shown, spread over the panel; piece 33 reaches past
-//   the bottom edge), glyph 1 (all index 7) and text screen 6 (one line of 40 glyph-1
-//   cells at row 0, so the page's rows 0-7 are grey);
+//   (all 10 rows of index 3), the player bar table (piece i: 1 + i % 9 rows shown of twice
+//   as many, columns 0-3 black, the rest colour 1 + i % 15, spread over the panel; piece 33
+//   reaches past the bottom edge), glyph 1 (columns 0-3 black, 4-7 index 7) and text
+//   screen 6 (one line of 40 glyph-1 cells at row 0, so the page's rows 0-7 are striped);
 // - numbered file 22, the panel: rows 0-9 black, columns 300-319 below them colour 1, the rest
 //   colour 7 of its own palette;
 // - "Tessary" and "Corvane": rows 0-9 black, the rest colour 7 of their palettes.

@@ -23,9 +23,13 @@ void printUsage(std::FILE* out) {
 }
 }  // namespace
 
-const std::vector<toolCommand>& commands() { return registry(); }
+const std::vector<toolCommand>& commands() {
+  return registry();
+}
 
-commandRegistration::commandRegistration(toolCommand command) { registry().push_back(command); }
+commandRegistration::commandRegistration(toolCommand command) {
+  registry().push_back(command);
+}
 
 int dispatch(int argc, char** argv) {
   if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
@@ -60,4 +64,6 @@ int dispatch(int argc, char** argv) {
 
 }  // namespace Sablewind::tool
 
-int main(int argc, char** argv) { return Sablewind::tool::dispatch(argc, argv); }
+int main(int argc, char** argv) {
+  return Sablewind::tool::dispatch(argc, argv);
+}

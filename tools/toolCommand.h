@@ -9,8 +9,8 @@ namespace Sablewind::tool {
 // itself with a static commandRegistration; main dispatches on the first argument.
 struct toolCommand {
   const char* name;
-  const char* usage;    // e.g. "unpack IN OUT"
-  const char* summary;  // one line for --help
+  const char* usage;                                      // e.g. "unpack IN OUT"
+  const char* summary;                                    // one line for --help
   int (*run)(const std::vector<std::string>& arguments);  // arguments after the command name
 };
 

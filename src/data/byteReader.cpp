@@ -33,7 +33,9 @@ uint16_t byteReader::u16() {
   return value;
 }
 
-int16_t byteReader::s16() { return static_cast<int16_t>(u16()); }
+int16_t byteReader::s16() {
+  return static_cast<int16_t>(u16());
+}
 
 uint32_t byteReader::u24() {
   uint32_t value = bigEndianAt(position_, 3);
@@ -57,13 +59,21 @@ std::span<const uint8_t> byteReader::take(std::size_t count) {
   return result;
 }
 
-uint8_t byteReader::u8At(std::size_t offset) { return static_cast<uint8_t>(bigEndianAt(offset, 1)); }
+uint8_t byteReader::u8At(std::size_t offset) {
+  return static_cast<uint8_t>(bigEndianAt(offset, 1));
+}
 uint16_t byteReader::u16At(std::size_t offset) {
   return static_cast<uint16_t>(bigEndianAt(offset, 2));
 }
-int16_t byteReader::s16At(std::size_t offset) { return static_cast<int16_t>(u16At(offset)); }
-uint32_t byteReader::u24At(std::size_t offset) { return bigEndianAt(offset, 3); }
-uint32_t byteReader::u32At(std::size_t offset) { return bigEndianAt(offset, 4); }
+int16_t byteReader::s16At(std::size_t offset) {
+  return static_cast<int16_t>(u16At(offset));
+}
+uint32_t byteReader::u24At(std::size_t offset) {
+  return bigEndianAt(offset, 3);
+}
+uint32_t byteReader::u32At(std::size_t offset) {
+  return bigEndianAt(offset, 4);
+}
 
 std::span<const uint8_t> byteReader::spanAt(std::size_t offset, std::size_t length) {
   if (!fits(offset, length)) {

@@ -13,23 +13,23 @@ namespace gameImage {
 constexpr uint32_t kBaseAddress = 4124;
 constexpr uint32_t kExtraRoom = 20480;
 
-constexpr std::size_t kPlayerDescriptors = 1398;    // 4 animation descriptors of 8 bytes
-constexpr std::size_t kEnemyDescriptors = 4242;     // 4 animation descriptors of 8 bytes
-constexpr std::size_t kEnemyBarPiece = 33046;       // 80 bytes of 4-plane data
+constexpr std::size_t kPlayerDescriptors = 1398;  // 4 animation descriptors of 8 bytes
+constexpr std::size_t kEnemyDescriptors = 4242;   // 4 animation descriptors of 8 bytes
+constexpr std::size_t kEnemyBarPiece = 33046;     // 80 bytes of 4-plane data
 constexpr std::size_t kEnemyBarPieceLength = 80;
 constexpr std::size_t kEnemyPlacementAddresses = 38792;  // + 2 x N: 32-bit address
 constexpr std::size_t kEnemyPlacementStrides = 39328;    // + N: 16-bit stride
-constexpr std::size_t kLevelRecords = 39570;        // + 22 x (L - 1)
+constexpr std::size_t kLevelRecords = 39570;             // + 22 x (L - 1)
 constexpr std::size_t kLevelRecordSize = 22;
-constexpr std::size_t kPlayerStarts = 39966;        // + 5 x (L - 1)
+constexpr std::size_t kPlayerStarts = 39966;  // + 5 x (L - 1)
 constexpr std::size_t kPlayerStartSize = 5;
 constexpr std::size_t kTextScreens[8] = {40143, 40192, 40226, 40288, 40352, 40434, 40880, 41168};
-constexpr std::size_t kSharedPalette = 41892;       // 16 palette words
+constexpr std::size_t kSharedPalette = 41892;  // 16 palette words
 constexpr std::size_t kPaletteSize = 32;
-constexpr std::size_t kPlayerBarTable = 42116;      // 34 entries of 6 bytes
+constexpr std::size_t kPlayerBarTable = 42116;  // 34 entries of 6 bytes
 constexpr std::size_t kPlayerBarEntries = 34;
 constexpr std::size_t kPlayerBarEntrySize = 6;
-constexpr std::size_t kGlyphs = 50024;              // 64 glyphs of 24 bytes
+constexpr std::size_t kGlyphs = 50024;  // 64 glyphs of 24 bytes
 constexpr std::size_t kGlyphCount = 64;
 constexpr std::size_t kGlyphSize = 24;
 

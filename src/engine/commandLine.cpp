@@ -13,11 +13,10 @@ struct namedKey {
 };
 
 constexpr namedKey kKeyNames[] = {
-    {"up", SDLK_UP},         {"down", SDLK_DOWN},       {"left", SDLK_LEFT},
-    {"right", SDLK_RIGHT},   {"fire", SDLK_RCTRL},      {"rctrl", SDLK_RCTRL},
-    {"lctrl", SDLK_LCTRL},   {"space", SDLK_SPACE},     {"return", SDLK_RETURN},
-    {"ralt", SDLK_RALT},     {"lalt", SDLK_LALT},       {"rshift", SDLK_RSHIFT},
-    {"lshift", SDLK_LSHIFT}, {"tab", SDLK_TAB},         {"f12", SDLK_F12},
+    {"up", SDLK_UP},         {"down", SDLK_DOWN},   {"left", SDLK_LEFT},   {"right", SDLK_RIGHT},
+    {"fire", SDLK_RCTRL},    {"rctrl", SDLK_RCTRL}, {"lctrl", SDLK_LCTRL}, {"space", SDLK_SPACE},
+    {"return", SDLK_RETURN}, {"ralt", SDLK_RALT},   {"lalt", SDLK_LALT},   {"rshift", SDLK_RSHIFT},
+    {"lshift", SDLK_LSHIFT}, {"tab", SDLK_TAB},     {"f12", SDLK_F12},
 };
 
 // A whole decimal number without sign; anything else is malformed.
@@ -100,7 +99,9 @@ std::optional<SDLKey> keyFromName(const std::string& name) {
   return std::nullopt;
 }
 
-int32_t levelFromArgument(const std::optional<int32_t>& argument) { return argument.value_or(1); }
+int32_t levelFromArgument(const std::optional<int32_t>& argument) {
+  return argument.value_or(1);
+}
 
 commandLine parseCommandLine(const std::vector<std::string>& arguments) {
   commandLine result;

@@ -54,8 +54,8 @@ configResult parseConfig(const std::string& text, const std::string& fileName) {
       continue;
     }
     try {
-      auto arguments =
-          argumentsForSetting(trimmed(content.substr(0, equals)), trimmed(content.substr(equals + 1)));
+      auto arguments = argumentsForSetting(trimmed(content.substr(0, equals)),
+                                           trimmed(content.substr(equals + 1)));
       result.arguments.insert(result.arguments.end(), arguments.begin(), arguments.end());
     } catch (const std::invalid_argument& error) {
       result.warnings.push_back(where + error.what());

@@ -17,7 +17,9 @@
 
 namespace Sablewind {
 
-int32_t engine::clampLevel(int32_t number) { return number >= 1 && number <= 6 ? number : 1; }
+int32_t engine::clampLevel(int32_t number) {
+  return number >= 1 && number <= 6 ? number : 1;
+}
 
 engine::engine(int32_t number, const engineSettings& settings)
     : engineObject(nullptr),

@@ -28,8 +28,10 @@ void input::hatMoved(Uint8 position) {
   constexpr struct {
     Uint8 direction;
     int32_t bit;
-  } kDirections[] = {
-      {SDL_HAT_UP, kKeyUp}, {SDL_HAT_DOWN, kKeyDown}, {SDL_HAT_LEFT, kKeyLeft}, {SDL_HAT_RIGHT, kKeyRight}};
+  } kDirections[] = {{SDL_HAT_UP, kKeyUp},
+                     {SDL_HAT_DOWN, kKeyDown},
+                     {SDL_HAT_LEFT, kKeyLeft},
+                     {SDL_HAT_RIGHT, kKeyRight}};
   for (const auto& entry : kDirections)
     if ((hatPosition_ & entry.direction) && !(position & entry.direction)) key = entry.bit;
   hatPosition_ = position;

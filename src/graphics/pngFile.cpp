@@ -103,8 +103,8 @@ rgbPicture readPng(const std::filesystem::path& path) {
   png_read_update_info(png, info);
   picture.width = static_cast<int>(png_get_image_width(png, info));
   picture.height = static_cast<int>(png_get_image_height(png, info));
-  if (picture.width > 8192 || picture.height > 8192 || png_get_rowbytes(png, info) !=
-                                                           static_cast<std::size_t>(picture.width) * 3)
+  if (picture.width > 8192 || picture.height > 8192 ||
+      png_get_rowbytes(png, info) != static_cast<std::size_t>(picture.width) * 3)
     png_error(png, "unsupported size or layout");
   picture.rgb.resize(static_cast<std::size_t>(picture.width) * picture.height * 3);
   rows.resize(static_cast<std::size_t>(picture.height));

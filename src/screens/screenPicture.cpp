@@ -17,7 +17,7 @@ unpackResult failure(std::string reason) {
 
 // The unpacked picture, or the reason why there is none.
 unpackResult unpackScreenPicture(const std::optional<byteBuffer>& file, uint32_t extraRoom) {
-  if (!file) return failure("file not found");
+  if (!file) return failure("missing");
   if (!hasPackedSignature(*file)) return failure("not a packed file");
   unpackResult unpacked = unpackFile(*file, extraRoom);
   if (unpacked.ok() && unpacked.layers == 0) return failure("packed file with no layers");

@@ -1,9 +1,8 @@
-#include "engine/commandLine.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
+#include "engine/commandLine.h"
 #include "engine/engine.h"
 
 namespace Sablewind {
@@ -36,8 +35,9 @@ TEST(levelArgument, isReadWithAtoiAndClampedToOneToSix) {
 }
 
 TEST(commandLine, readsEveryOption) {
-  auto options = parseCommandLine({"--data", "dir", "--headless", "--frames", "12", "--release",
-                                   "3:fire", "--release=4:left", "--close", "9", "--dump", "out.png"});
+  auto options =
+      parseCommandLine({"--data", "dir", "--headless", "--frames", "12", "--release", "3:fire",
+                        "--release=4:left", "--close", "9", "--dump", "out.png"});
   EXPECT_EQ(options.dataDirectory, "dir");
   EXPECT_TRUE(options.headless);
   EXPECT_EQ(options.frames, 12u);
@@ -53,9 +53,16 @@ TEST(commandLine, readsEveryOption) {
 
 TEST(commandLine, rejectsMalformedOptionsWithAMessage) {
   const std::vector<std::vector<std::string>> cases = {
-      {"--bogus"},           {"--frames"},           {"--frames", "x"},  {"--frames", "-1"},
-      {"--release", "3"},    {"--release", "0:up"},  {"--release", "3:nokey"},
-      {"--close", "abc"},    {"--headless=yes"},     {"--data"},
+      {"--bogus"},
+      {"--frames"},
+      {"--frames", "x"},
+      {"--frames", "-1"},
+      {"--release", "3"},
+      {"--release", "0:up"},
+      {"--release", "3:nokey"},
+      {"--close", "abc"},
+      {"--headless=yes"},
+      {"--data"},
   };
   for (const auto& arguments : cases)
     EXPECT_THROW(parseCommandLine(arguments), std::invalid_argument)

@@ -1,8 +1,7 @@
-#include "engine/configFile.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/commandLine.h"
+#include "engine/configFile.h"
 
 namespace Sablewind {
 namespace {
@@ -21,9 +20,9 @@ TEST(configFile, turnsSettingsIntoArgumentsAndReportsBadLinesByNumber) {
       "scale = 12\n"
       "fullscreen = maybe\n",
       "sablewind.cfg");
-  const std::vector<std::string> arguments = {"--data", "/games/data", "--scale", "3",
-                                              "--fullscreen", "--fire", "space",
-                                              "--screenshots", "/tmp/shots"};
+  const std::vector<std::string> arguments = {"--data", "/games/data",   "--scale",
+                                              "3",      "--fullscreen",  "--fire",
+                                              "space",  "--screenshots", "/tmp/shots"};
   EXPECT_EQ(result.arguments, arguments);
   ASSERT_EQ(result.warnings.size(), 4u);
   EXPECT_EQ(result.warnings[0].rfind("sablewind.cfg:8: ", 0), 0u) << result.warnings[0];

@@ -1,9 +1,8 @@
-#include "engine/dataLocation.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
+#include "engine/dataLocation.h"
 #include "engine/display.h"
 #include "support/temporaryDirectory.h"
 
@@ -54,8 +53,8 @@ TEST_F(dataLocationFixture, defaultsToDataThenTheUsersDataFolder) {
 TEST(displayScale, largestWholeFactorThatFitsTheDesktop) {
   const struct {
     int width, height, scale;
-  } cases[] = {{1920, 1080, 2}, {2560, 1600, 4}, {3840, 2160, 5}, {800, 600, 1}, {320, 200, 1},
-               {10000, 10000, 8}};
+  } cases[] = {{1920, 1080, 2}, {2560, 1600, 4}, {3840, 2160, 5},
+               {800, 600, 1},   {320, 200, 1},   {10000, 10000, 8}};
   for (const auto& c : cases)
     EXPECT_EQ(display::fittingScale(c.width, c.height), c.scale) << c.width << "x" << c.height;
 }

@@ -24,7 +24,8 @@ class engineProgram : public ::testing::Test {
 
   programResult run(std::vector<std::string> arguments) const {
     arguments.insert(arguments.begin(), SABLEWIND_ENGINE);
-    return runProgram(arguments, {"SDL_VIDEODRIVER=dummy", "XDG_CONFIG_HOME=" + folder.path().string()},
+    return runProgram(arguments,
+                      {"SDL_VIDEODRIVER=dummy", "XDG_CONFIG_HOME=" + folder.path().string()},
                       folder.path().string());
   }
 

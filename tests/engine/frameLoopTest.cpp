@@ -1,9 +1,9 @@
-#include "engine/frameLoop.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "engine/frameLoop.h"
 
 namespace Sablewind {
 namespace {
@@ -48,7 +48,7 @@ TEST_F(frameLoopFixture, eachPassPollsPresentsAndStepsExactlyOnePhase) {
       "input", "present", "intro1",  // intro 1 goes on
       "input", "present", "intro1",  // intro 1 finishes: nothing else in this pass
       "input", "present", "intro2",  // intro 2 starts in the next pass and finishes
-      "input", "present", "game",    "input", "present", "game"};
+      "input", "present", "game",   "input", "present", "game"};
   EXPECT_EQ(log.calls, expected);
   EXPECT_EQ(first, nullptr);
   EXPECT_EQ(second, nullptr);

@@ -1,9 +1,9 @@
-#include "engine/input.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <vector>
+
+#include "engine/input.h"
 
 namespace Sablewind {
 namespace {
@@ -12,7 +12,7 @@ TEST(keyTable, mapsTheFiveKeysAndNothingElse) {
   const struct {
     SDLKey key;
     int32_t bit;
-  } cases[] = {{SDLK_UP, 1},    {SDLK_DOWN, 2},  {SDLK_LEFT, 4},   {SDLK_RIGHT, 8},
+  } cases[] = {{SDLK_UP, 1},     {SDLK_DOWN, 2},  {SDLK_LEFT, 4},  {SDLK_RIGHT, 8},
                {SDLK_RCTRL, 16}, {SDLK_LCTRL, 0}, {SDLK_SPACE, 0}, {SDLK_a, 0}};
   for (const auto& c : cases) EXPECT_EQ(bitForKey(c.key), c.bit) << c.key;
 }

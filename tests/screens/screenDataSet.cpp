@@ -66,10 +66,6 @@ std::vector<uint8_t> pictureIndices(uint8_t stripeIndex) {
   return indices;
 }
 
-std::filesystem::path dataFolder(const temporaryDirectory& directory) {
-  return directory.path() / "data";
-}
-
 }  // namespace
 
 const std::array<paletteColour, 16> screenDataSet::kSharedPalette = {{
@@ -146,12 +142,16 @@ void screenDataSet::writeFile(const std::string& name, std::span<const uint8_t> 
 }
 
 void screenDataSet::removeFile(const std::string& name) const {
-  std::filesystem::remove(dataFolder(directory_) / name);
+  std::filesystem::remove(dataFolder() / name);
+}
+
+std::filesystem::path screenDataSet::dataFolder() const {
+  return directory_.path() / "data";
 }
 
 std::unique_ptr<engine> screenDataSet::startEngine() const {
   engineSettings settings;
-  settings.dataDirectory = dataFolder(directory_).string();
+  settings.dataDirectory = dataFolder().string();
   settings.headless = true;
   return std::make_unique<engine>(1, settings);
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <span>
 #include <string>
@@ -55,6 +56,7 @@ class screenDataSet {
   void writeFile(const std::string& name, std::span<const uint8_t> bytes) const;
   void removeFile(const std::string& name) const;
 
+  std::filesystem::path dataFolder() const;
   // A headless engine on this data (data store, back buffer, window, HUD and input).
   std::unique_ptr<engine> startEngine() const;
 

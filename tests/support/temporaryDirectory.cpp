@@ -10,8 +10,8 @@ namespace Sablewind::testing {
 temporaryDirectory::temporaryDirectory() {
   std::random_device random;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    auto candidate = std::filesystem::temp_directory_path() /
-                     ("sablewind-test-" + std::to_string(random()));
+    auto candidate =
+        std::filesystem::temp_directory_path() / ("sablewind-test-" + std::to_string(random()));
     if (std::filesystem::create_directory(candidate)) {
       path_ = candidate;
       return;
@@ -30,7 +30,8 @@ std::filesystem::path temporaryDirectory::write(const std::string& relativePath,
   auto full = path_ / relativePath;
   std::filesystem::create_directories(full.parent_path());
   std::ofstream out(full, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   return full;
 }
 

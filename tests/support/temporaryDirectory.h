@@ -19,7 +19,8 @@ class temporaryDirectory {
 
   const std::filesystem::path& path() const { return path_; }
   // Writes bytes to the relative path (parent folders are created) and returns its full path.
-  std::filesystem::path write(const std::string& relativePath, std::span<const uint8_t> bytes) const;
+  std::filesystem::path write(const std::string& relativePath,
+                              std::span<const uint8_t> bytes) const;
   std::vector<uint8_t> read(const std::string& relativePath) const;
 
  private:

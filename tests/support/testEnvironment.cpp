@@ -4,7 +4,9 @@
 
 // Memory that the SDL 2 library below SDL 1.2 keeps for the whole process and never frees is
 // not a leak of ours; sanitizer builds read these suppressions.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libSDL2\nleak:libSDL-1.2\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libSDL2\nleak:libSDL-1.2\n";
+}
 
 namespace {
 // Every test runs headless and as fast as it can: SDL's dummy video driver, no 10 ms sleeps.

@@ -64,9 +64,24 @@ void fade(graphicSurface& surface, uint16_t fadeLevel) {
   fadeRun(surface.pixels(), fadeLevel);
 }
 
+// One pass over the destination: the rows and columns the source covers are drawn and faded
+// together, the rest only faded. Every pixel's fade depends on that pixel alone, so this is
+// the blit followed by the fade.
 void blitAndFade(const graphicSurface* source, graphicSurface& destination, uint16_t fadeLevel) {
-  blit(source, 0, 0, destination, kBlack, kFillColour);
-  fade(destination, fadeLevel);
+  const clippedPlacement placement =
+      source ? place(*source->sdlSurface, 0, 0, source->doubled, *destination.sdlSurface)
+             : clippedPlacement{};
+  const auto columns = static_cast<std::size_t>(placement.columns);
+  for (int y = 0; y < destination.sdlSurface->h; ++y) {
+    const std::span<uint32_t> row = destination.pixelRow(y);
+    if (y < placement.rows) {
+      blitAndFadeRow(row.first(columns), source->pixelRow(y).first(columns), kBlack, kFillColour,
+                     fadeLevel);
+      fadeRun(row.subspan(columns), fadeLevel);
+    } else {
+      fadeRun(row, fadeLevel);
+    }
+  }
 }
 
 }  // namespace Sablewind

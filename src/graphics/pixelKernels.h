@@ -6,8 +6,9 @@
 
 namespace Sablewind {
 
-// The per-pixel kernels of decoding and drawing, each over plain spans, so that faster exact
-// forms can sit beside the plain ones without touching their callers.
+// The per-pixel kernels of decoding and drawing, each over plain spans. Where the processor
+// has AVX2, the kernels hand the bulk of their pixels to the exact AVX2 forms of
+// fastKernels.h.
 
 // One group of planeCount (1 to 4) big-endian plane words to 16 colour indices; planes the
 // group is too short for count as zero.
@@ -27,5 +28,8 @@ void eraseRow(std::span<uint32_t> destination, std::span<const uint32_t> source)
 // each channel that went below zero held at 0, and mapped back to 3-bit channels x 32.
 uint32_t fadePixel(uint32_t pixel, uint16_t fadeLevel);
 void fadeRun(std::span<uint32_t> pixels, uint16_t fadeLevel);
+// blitRow and then fadeRun over the destination pixels it covered, in one pass.
+void blitAndFadeRow(std::span<uint32_t> destination, std::span<const uint32_t> source,
+                    uint32_t firstKey, uint32_t secondKey, uint16_t fadeLevel);
 
 }  // namespace Sablewind

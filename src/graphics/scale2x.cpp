@@ -1,14 +1,19 @@
 #include "graphics/scale2x.h"
 
+#include <type_traits>
+
+#include "graphics/fastKernels.h"
+
 namespace Sablewind {
 
 namespace {
 
+// Written without branches (& rather than &&), so that the compiler can vectorise the rows.
 template <typename pixel>
 inline void scalePixel(pixel* out, pixel near, pixel far, pixel left, pixel centre, pixel right) {
-  const bool edgesMeet = near != far && left != right;
-  out[0] = edgesMeet && left == near ? near : centre;
-  out[1] = edgesMeet && right == near ? near : centre;
+  const bool edgesMeet = (near != far) & (left != right);
+  out[0] = edgesMeet & (left == near) ? near : centre;
+  out[1] = edgesMeet & (right == near) ? near : centre;
 }
 
 // The first column, the inner columns and the last column as three stretches, so that the
@@ -22,7 +27,12 @@ void scaleRow(pixel* out, const pixel* near, const pixel* centre, const pixel* f
     return;
   }
   scalePixel(out, near[0], far[0], centre[0], centre[0], centre[1]);
-  for (unsigned x = 1; x + 1 < width; ++x)
+  unsigned x = 1;
+  if constexpr (std::is_same_v<pixel, uint32_t>) {
+    if (activeKernelForm() == kernelForm::avx2)
+      x += static_cast<unsigned>(avx2::scale2xRow32Inner(out, near, centre, far, 1, width - 2));
+  }
+  for (; x + 1 < width; ++x)
     scalePixel(out + 2 * x, near[x], far[x], centre[x - 1], centre[x], centre[x + 1]);
   const unsigned last = width - 1;
   scalePixel(out + 2 * last, near[last], far[last], centre[last - 1], centre[last], centre[last]);

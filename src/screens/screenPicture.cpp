@@ -24,11 +24,11 @@ unpackResult unpackScreenPicture(const std::optional<byteBuffer>& file, uint32_t
   return unpacked;
 }
 
-}  // namespace
-
 void warnAboutFile(const std::string& file, const std::string& reason) {
   std::cerr << "sablewind: warning: " << file << ": " << reason << '\n';
 }
+
+}  // namespace
 
 void loadScreenPicture(graphicImage& picture, const std::optional<byteBuffer>& file,
                        uint32_t extraRoom, const std::string& fileName) {
@@ -36,7 +36,7 @@ void loadScreenPicture(graphicImage& picture, const std::optional<byteBuffer>& f
   if (unpacked.ok()) {
     const byteReader bytes(unpacked.bytes);
     picture.decodePlanes(4, 0, bytes.availableAt(kScreenPicturePlanes, bytes.size()));
-    picture.setPalette(bytes.availableAt(kScreenPicturePalette, 32));
+    picture.setPalette(bytes.availableAt(kScreenPicturePalette, kScreenPicturePaletteBytes));
   } else {
     warnAboutFile(fileName, unpacked.error);
   }

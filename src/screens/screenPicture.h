@@ -13,6 +13,7 @@ namespace Sablewind {
 // the 16 palette words, bytes 36-127 unused, and from byte 128 the 4-plane row-major planes of
 // a 320 x 200 picture. On disk it is a packed file.
 constexpr std::size_t kScreenPicturePalette = 4;
+constexpr std::size_t kScreenPicturePaletteBytes = 32;
 constexpr std::size_t kScreenPicturePlanes = 128;
 
 // Decodes, renders and magnifies the packed screen picture file into picture (320 x 200).
@@ -22,8 +23,5 @@ constexpr std::size_t kScreenPicturePlanes = 128;
 // warning naming fileName.
 void loadScreenPicture(graphicImage& picture, const std::optional<byteBuffer>& file,
                        uint32_t extraRoom, const std::string& fileName);
-
-// Writes "sablewind: warning: <file>: <reason>" as one line on stderr.
-void warnAboutFile(const std::string& file, const std::string& reason);
 
 }  // namespace Sablewind

@@ -67,16 +67,13 @@ std::string actor::groupName(uint32_t number) const {
 
 void actor::loadAnimations() {
   byteReader image = worldImage();
+  // Descriptors past the image read as zeros, whose addresses name nothing: every group then
+  // reports its missing tables.
+  byteReader descriptors = image.sub(kind_.descriptors, kGroups * kDescriptorSize);
   std::optional<std::span<const uint8_t>> lastRealFrameData;
   for (uint32_t number = 0; number < kGroups; ++number) {
-    byteReader descriptor =
-        image.sub(kind_.descriptors + number * kDescriptorSize, kDescriptorSize);
-    const uint32_t setTableAddress = descriptor.u32();
-    const uint32_t frameDataAddress = descriptor.u32();
-    if (!descriptor.ok()) {
-      warnWorldData(kGameImageName, groupName(number) + ": its descriptor lies past the image");
-      continue;
-    }
+    const uint32_t setTableAddress = descriptors.u32();
+    const uint32_t frameDataAddress = descriptors.u32();
     // What is wrong with the group goes into one warning line.
     std::vector<std::string> problems;
     std::span<const uint8_t> frameData;
@@ -98,8 +95,9 @@ void actor::loadAnimations() {
       }
     }
     addGroup(number, imageFromAddress(setTableAddress), frameData, problems);
-    if (!problems.empty())
+    if (!problems.empty()) {
       warnWorldData(kGameImageName, groupName(number) + ": " + joined(problems));
+    }
   }
 }
 

@@ -17,9 +17,8 @@ namespace Sablewind {
 
 namespace {
 
-// Numbered file 23: 240-pixel-wide 4-plane pictures in rows of 120 bytes. The
-// title picture common to all levels (89 rows) comes first, then one 39-row
-// strip per level.
+// Numbered file 23: 240-pixel-wide 4-plane pictures in rows of 120 bytes. The title picture common
+// to all levels (89 rows) comes first, then one 39-row strip per level.
 constexpr uint16_t kTitleWidth = 240;
 constexpr uint16_t kTitleHeight = 136;
 constexpr uint16_t kStripHeight = 40;
@@ -33,8 +32,8 @@ constexpr std::size_t kStartX = 0;
 constexpr std::size_t kStartY = 1;
 constexpr std::size_t kStartGroup = 4;
 
-// The numbered file unpacked with the rooms' extra room, or none (with a
-// warning) when it is missing, not a packed file or does not unpack.
+// The numbered file unpacked with the rooms' extra room, or none (with a warning) when it is
+// missing, not a packed file or does not unpack.
 std::optional<byteBuffer> loadUnpackedFile(uint32_t number) {
   const std::string name = numberedFileName(number);
   auto file = loadNumberedFile(number);
@@ -94,8 +93,9 @@ void level::buildTitlePictures() {
 
   titlePicture->renderFromRow(levelNumber == 1 ? kFirstLevelTitleRow : 0, true);
   levelStrip->render(true);
-  if (levelNumber > 1)
+  if (levelNumber > 1) {
     blit(levelStrip.get(), kStripRow, 0, *titlePicture, kFillColour, kFillColour);
+  }
 }
 
 void level::readRecord() {
@@ -166,8 +166,7 @@ bool level::isRealRoom(uint16_t number) const {
 }
 
 bool level::tick() {
-  // Every tick takes the released key, whatever it is; only fire (exactly)
-  // acts.
+  // Every tick takes the released key, whatever it is; only fire (exactly) acts.
   const int32_t key = engine->input->key;
   engine->input->key = 0;
   if (titleTicks != 0) {

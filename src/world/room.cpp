@@ -65,8 +65,7 @@ room::room(Sablewind::engine* owner, uint16_t roomNumber, uint16_t level,
       record(levelTables),
       levelNumber(level),
       number(roomNumber) {
-  // Without its record the level has no tables: the room stays empty (the level
-  // has said so).
+  // Without its record the level has no tables: the room stays empty (the level has said so).
   if (record->loaded) {
     const auto paletteWords = roomPaletteWords();
     loadBackground(roomPictures, paletteWords);
@@ -100,8 +99,8 @@ void room::loadBackground(std::span<const uint8_t> roomPictures,
     warnWorldData(lookup.file, lookup.problem);
     return;
   }
-  // The picture is a packed file inside the pictures file; the unpacked copy is
-  // decoded over the whole length the unpacker reports, extra room included.
+  // The picture is a packed file inside the pictures file; the unpacked copy is decoded over the
+  // whole length the unpacker reports, extra room included.
   auto unpacked = unpackFile(lookup.picture, levelRecord::kUnpackRoom);
   if (!unpacked.ok() || unpacked.layers == 0) {
     warnWorldData(record->picturesFileName(),
@@ -122,9 +121,8 @@ void room::loadOverlays(std::span<const uint8_t> paletteWords) {
   byteReader file(*record->roomData);
   const std::size_t end = record->overlaysEndAddress - record->roomDataAddress;
   std::size_t position = 0;
-  // Every record read counts against the allowance, whichever room it belongs
-  // to. A record's length, 10 + rows x columns x 8 taken as 16 bits, is never
-  // 0, so the walk always advances.
+  // Every record read counts against the allowance, whichever room it belongs to. A record's
+  // length, 10 + rows x columns x 8 taken as 16 bits, is never 0, so the walk always advances.
   for (unsigned read = 0; position < end && read < kOverlayAllowance; ++read) {
     if (!file.fits(position, kOverlayHeaderSize)) {
       warnWorldData(record->roomDataFileName(),
@@ -167,8 +165,7 @@ void room::loadItem() {
     return;
   }
   byteReader image = worldImage();
-  // Each record advances by at least its 8-byte header, so the walk ends at the
-  // image's end.
+  // Each record advances by at least its 8-byte header, so the walk ends at the image's end.
   for (std::size_t position = *start;;) {
     if (!image.fits(position, kItemHeaderSize)) {
       warnWorldData(kGameImageName, roomName(number) + ": the item list runs past the image");
@@ -204,8 +201,7 @@ void room::loadEnemy() {
   const std::size_t stride = image.u16At(gameImage::kEnemyPlacementStrides + file);
   auto table = gameImage::offsetOfAddress(tableAddress);
   if (!table || number == 0) image.fail();
-  // Four byte arrays of stride bytes: present flag, x, y, tag; room r at index
-  // r - 1 of each.
+  // Four byte arrays of stride bytes: present flag, x, y, tag; room r at index r - 1 of each.
   const std::size_t entry = image.ok() ? *table + (number - 1u) : 0;
   const uint8_t present = image.u8At(entry);
   const uint8_t column = image.u8At(entry + stride);

@@ -55,12 +55,12 @@ uint32_t pieceColour(std::size_t number) {
 class hudTest : public ::testing::Test {
  protected:
   uint32_t playerAt(layerSpot spot) const {
-    return bar().playerLayer->pixelAt(spot.column, spot.row);
+    return status().playerLayer->pixelAt(spot.column, spot.row);
   }
-  uint32_t enemyAt(int row, int column) const { return bar().enemyLayer->pixelAt(column, row); }
-  Sablewind::hud& bar() const { return *machine->hud; }
+  uint32_t enemyAt(int row, int column) const { return status().enemyLayer->pixelAt(column, row); }
+  Sablewind::hud& status() const { return *machine->hud; }
   void growPlayerBarFully() {
-    for (int call = 0; call < 34; ++call) bar().stepPlayerBar(33);
+    for (int call = 0; call < 34; ++call) status().stepPlayerBar(33);
   }
 
   screenDataSet data;
@@ -68,29 +68,29 @@ class hudTest : public ::testing::Test {
 };
 
 TEST_F(hudTest, newHudHasEmptyBarsAndShowsThePanelAlone) {
-  EXPECT_EQ(bar().playerBarLevel, -1);
-  EXPECT_EQ(bar().enemyBarLevel, 0);
-  EXPECT_TRUE(allFill(*bar().playerLayer));
-  EXPECT_TRUE(allFill(*bar().enemyLayer));
-  ASSERT_TRUE(bar().doubled);
-  ASSERT_EQ(bar().width, kLayerWidth);
-  ASSERT_EQ(bar().height, kLayerHeight);
+  EXPECT_EQ(status().playerBarLevel, -1);
+  EXPECT_EQ(status().enemyBarLevel, 0);
+  EXPECT_TRUE(allFill(*status().playerLayer));
+  EXPECT_TRUE(allFill(*status().enemyLayer));
+  ASSERT_TRUE(status().doubled);
+  ASSERT_EQ(status().width, kLayerWidth);
+  ASSERT_EQ(status().height, kLayerHeight);
   // The panel's own palette (byte 4 of its file), its rows and columns in place.
-  EXPECT_EQ(bar().pixelAt(100, 10), kBlack);
-  EXPECT_EQ(bar().pixelAt(100, 300), rawColour(screenDataSet::kPanelColour));
-  EXPECT_EQ(bar().pixelAt(620, 300), rawColour(screenDataSet::kPanelStripe));
+  EXPECT_EQ(status().pixelAt(100, 10), kBlack);
+  EXPECT_EQ(status().pixelAt(100, 300), rawColour(screenDataSet::kPanelColour));
+  EXPECT_EQ(status().pixelAt(620, 300), rawColour(screenDataSet::kPanelStripe));
 
   machine->screen->fill(0x123456);
-  EXPECT_TRUE(bar().tick());
-  EXPECT_EQ(copyOf(*machine->screen), copyOf(bar()));
+  EXPECT_TRUE(status().tick());
+  EXPECT_EQ(copyOf(*machine->screen), copyOf(status()));
 }
 
 TEST_F(hudTest, growingDrawsPiecesZeroToThirtyThreeInOrderThenStops) {
   for (std::size_t number = 0; number < 34; ++number) {
     SCOPED_TRACE(number);
     EXPECT_EQ(playerAt(colourSpot(number)), kFillColour);
-    bar().stepPlayerBar(33);
-    EXPECT_EQ(bar().playerBarLevel, static_cast<int16_t>(number));
+    status().stepPlayerBar(33);
+    EXPECT_EQ(status().playerBarLevel, static_cast<int16_t>(number));
     EXPECT_EQ(playerAt(colourSpot(number)), pieceColour(number));
     // Black piece pixels are not copied; only the (k + 1) x 16 pixels are drawn.
     EXPECT_EQ(playerAt(blackSpot(number)), kFillColour);
@@ -101,44 +101,44 @@ TEST_F(hudTest, growingDrawsPiecesZeroToThirtyThreeInOrderThenStops) {
       EXPECT_EQ(playerAt(colourSpot(number + 1)), kFillColour);
     }
   }
-  const auto full = copyOf(*bar().playerLayer);
-  bar().stepPlayerBar(33);
-  EXPECT_EQ(bar().playerBarLevel, 33);
-  EXPECT_EQ(copyOf(*bar().playerLayer), full);
+  const auto full = copyOf(*status().playerLayer);
+  status().stepPlayerBar(33);
+  EXPECT_EQ(status().playerBarLevel, 33);
+  EXPECT_EQ(copyOf(*status().playerLayer), full);
 }
 
 TEST_F(hudTest, shrinkingErasesTheHighestPiecesAndShowsBlackOverThePanel) {
   growPlayerBarFully();
   for (std::size_t erased : {33u, 32u, 31u}) {
     SCOPED_TRACE(erased);
-    bar().stepPlayerBar(30);
-    EXPECT_EQ(bar().playerBarLevel, static_cast<int16_t>(erased - 1));
+    status().stepPlayerBar(30);
+    EXPECT_EQ(status().playerBarLevel, static_cast<int16_t>(erased - 1));
     EXPECT_EQ(playerAt(colourSpot(erased)), kBlack);
     EXPECT_EQ(playerAt(colourSpot(erased - 1)), pieceColour(erased - 1));
   }
-  const auto shrunk = copyOf(*bar().playerLayer);
-  bar().stepPlayerBar(30);
-  EXPECT_EQ(bar().playerBarLevel, 30);
-  EXPECT_EQ(copyOf(*bar().playerLayer), shrunk);
+  const auto shrunk = copyOf(*status().playerLayer);
+  status().stepPlayerBar(30);
+  EXPECT_EQ(status().playerBarLevel, 30);
+  EXPECT_EQ(copyOf(*status().playerLayer), shrunk);
 
   machine->screen->fill(kFillColour);
-  bar().tick();
+  status().tick();
   const layerSpot erased = colourSpot(31);
-  EXPECT_NE(bar().pixelAt(erased.column, erased.row), kBlack);
+  EXPECT_NE(status().pixelAt(erased.column, erased.row), kBlack);
   EXPECT_EQ(machine->screen->pixelAt(erased.column, erased.row), kBlack);
   const layerSpot kept = colourSpot(30);
   EXPECT_EQ(machine->screen->pixelAt(kept.column, kept.row), pieceColour(30));
 }
 
 TEST_F(hudTest, numbersAboveThirtyThreeAndNegativeNumbersUseTheLastEntry) {
-  bar().playerBarLevel = 40;
-  bar().stepPlayerBar(41);  // piece 41
-  EXPECT_EQ(bar().playerBarLevel, 41);
+  status().playerBarLevel = 40;
+  status().stepPlayerBar(41);  // piece 41
+  EXPECT_EQ(status().playerBarLevel, 41);
   EXPECT_EQ(playerAt(colourSpot(33)), pieceColour(33));
 
-  bar().playerBarLevel = -1;
-  bar().stepPlayerBar(-5);  // takes back piece -1
-  EXPECT_EQ(bar().playerBarLevel, -2);
+  status().playerBarLevel = -1;
+  status().stepPlayerBar(-5);  // takes back piece -1
+  EXPECT_EQ(status().playerBarLevel, -2);
   EXPECT_EQ(playerAt(colourSpot(33)), kBlack);
 }
 
@@ -146,8 +146,8 @@ TEST_F(hudTest, enemyPiecesStepRightTwoPixelsAndShowTheirTopFiveRows) {
   const uint32_t colour = rawColour(screenDataSet::kSharedPalette[screenDataSet::kEnemyPieceIndex]);
   for (int n = 1; n <= 3; ++n) {
     SCOPED_TRACE(n);
-    bar().stepEnemyBar(3);
-    EXPECT_EQ(bar().enemyBarLevel, n);
+    status().stepEnemyBar(3);
+    EXPECT_EQ(status().enemyBarLevel, n);
     const int left = 2 * n + 506;  // piece n at panel column n + 253, row 21
     EXPECT_EQ(enemyAt(46, left + 31), colour);
     EXPECT_EQ(enemyAt(46, left + 32), kFillColour);
@@ -159,31 +159,31 @@ TEST_F(hudTest, enemyPiecesStepRightTwoPixelsAndShowTheirTopFiveRows) {
   EXPECT_EQ(enemyAt(46, 507), kFillColour);
   EXPECT_EQ(enemyAt(46, 508), colour);
 
-  const auto drawn = copyOf(*bar().enemyLayer);
-  bar().stepEnemyBar(2);
-  bar().stepEnemyBar(3);
-  EXPECT_EQ(bar().enemyBarLevel, 3);
-  EXPECT_EQ(copyOf(*bar().enemyLayer), drawn);
+  const auto drawn = copyOf(*status().enemyLayer);
+  status().stepEnemyBar(2);
+  status().stepEnemyBar(3);
+  EXPECT_EQ(status().enemyBarLevel, 3);
+  EXPECT_EQ(copyOf(*status().enemyLayer), drawn);
 }
 
 TEST_F(hudTest, resetsEmptyTheBarsAndTheEnemyBarStartsAgainFromPieceOne) {
   growPlayerBarFully();
-  bar().stepEnemyBar(2);
-  bar().stepEnemyBar(2);
+  status().stepEnemyBar(2);
+  status().stepEnemyBar(2);
 
-  bar().resetEnemyBar();
-  EXPECT_EQ(bar().enemyBarLevel, 0);
-  EXPECT_TRUE(allFill(*bar().enemyLayer));
-  EXPECT_EQ(bar().playerBarLevel, 33);
-  bar().stepEnemyBar(1);
+  status().resetEnemyBar();
+  EXPECT_EQ(status().enemyBarLevel, 0);
+  EXPECT_TRUE(allFill(*status().enemyLayer));
+  EXPECT_EQ(status().playerBarLevel, 33);
+  status().stepEnemyBar(1);
   EXPECT_EQ(enemyAt(46, 508), rawColour(screenDataSet::kSharedPalette[3]));
   EXPECT_EQ(enemyAt(46, 540), kFillColour);
 
-  bar().resetBarLayers();
-  EXPECT_EQ(bar().playerBarLevel, -1);
-  EXPECT_EQ(bar().enemyBarLevel, 0);
-  EXPECT_TRUE(allFill(*bar().playerLayer));
-  EXPECT_TRUE(allFill(*bar().enemyLayer));
+  status().resetBarLayers();
+  EXPECT_EQ(status().playerBarLevel, -1);
+  EXPECT_EQ(status().enemyBarLevel, 0);
+  EXPECT_TRUE(allFill(*status().playerLayer));
+  EXPECT_TRUE(allFill(*status().enemyLayer));
 }
 
 bool columnsAreFill(const graphicSurface& layer, int firstRow, int lastRow, int columns) {
@@ -194,12 +194,12 @@ bool columnsAreFill(const graphicSurface& layer, int firstRow, int lastRow, int 
 }
 
 TEST_F(hudTest, piecesPastTheLayerEdgeAreClipped) {
-  for (int call = 0; call < 60; ++call) bar().stepEnemyBar(60);
-  EXPECT_EQ(bar().enemyBarLevel, 60);
+  for (int call = 0; call < 60; ++call) status().stepEnemyBar(60);
+  EXPECT_EQ(status().enemyBarLevel, 60);
   // Piece 60 covers layer columns 626-657: the part past 639 is dropped, not wrapped onto
   // the start of the next rows.
   EXPECT_EQ(enemyAt(46, 639), rawColour(screenDataSet::kSharedPalette[3]));
-  EXPECT_TRUE(columnsAreFill(*bar().enemyLayer, 42, 60, 506));
+  EXPECT_TRUE(columnsAreFill(*status().enemyLayer, 42, 60, 506));
 
   growPlayerBarFully();  // piece 33 stands at panel column 250, row 196 and shows 7 rows
   EXPECT_EQ(playerAt({392, 508}), pieceColour(33));
@@ -251,12 +251,12 @@ TEST(hudPanelTest, unusablePanelFileGivesABlankPanelAndOneWarning) {
 
     EXPECT_EQ(warnings.rfind("sablewind: warning: $00000016: ", 0), 0u) << warnings;
     EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 1) << warnings;
-    Sablewind::hud& bar = *machine->hud;
-    EXPECT_EQ(bar.width, kLayerWidth);
-    EXPECT_EQ(bar.height, kLayerHeight);
-    EXPECT_TRUE(allFill(bar));
-    bar.stepPlayerBar(0);
-    EXPECT_EQ(bar.playerLayer->pixelAt(colourSpot(0).column, colourSpot(0).row), pieceColour(0));
+    Sablewind::hud& status = *machine->hud;
+    EXPECT_EQ(status.width, kLayerWidth);
+    EXPECT_EQ(status.height, kLayerHeight);
+    EXPECT_TRUE(allFill(status));
+    status.stepPlayerBar(0);
+    EXPECT_EQ(status.playerLayer->pixelAt(colourSpot(0).column, colourSpot(0).row), pieceColour(0));
   }
 }
 

@@ -201,6 +201,37 @@ TEST(actorDescriptors, aFaultyGroupIsDrawnEmptyWithOneWarning) {
   }
 }
 
+TEST(actorDescriptors, aFrameWhoseIndexEntryLiesPastTheImageIsEmptyWithOneWarning) {
+  worldFixture world;
+  world.build();
+  ::testing::internal::CaptureStderr();
+  const animationFrame& frame = *setOf(world.player(), 1, 2).frame(1u << 24);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(warningLines(err), 1) << err;
+  EXPECT_NE(err.find("player group 1 set 2: the index entry of frame 16777216 lies past the image"),
+            std::string::npos)
+      << err;
+  EXPECT_TRUE(isEmpty(frame));
+}
+
+// Group 0's frame data is the last thing in the image: the 63 frames the mark mirrors run past
+// its end, and those there are mirrored all the same.
+TEST(actorDescriptors, mirroredFramesWhoseSourceRunsPastTheImageGiveOneWarning) {
+  worldFixture world;
+  world.layOut();
+  const uint32_t lastData = world.image.append(testing::frameData(0, 1, 3));
+  world.image.placeU32(gameImage::kPlayerDescriptors + 4, lastData);
+  ::testing::internal::CaptureStderr();
+  world.start();
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(warningLines(err), 1) << err;
+  EXPECT_NE(err.find("player group 1: the frames it mirrors run past the image"), std::string::npos)
+      << err;
+  actorPlayer& player = world.player();
+  EXPECT_TRUE(isMirrorImage(*setOf(player, 1, 0).frame(0), *setOf(player, 0, 0).frame(0)));
+  EXPECT_TRUE(samePixels(*setOf(player, 0, 0).frame(0), *referenceFrame(0, 3)));
+}
+
 TEST(actorDescriptors, aFrameWhoseBytesLieOutsideItsDataIsEmptyWithOneWarning) {
   worldFixture world;
   world.playerGroups[2].setFrameNumbers[1] = {60000};

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <array>
 
+#include "authoring/packer.h"
 #include "data/gameImage.h"
 #include "engine/input.h"
 #include "screens/hud.h"
+#include "support/temporaryDirectory.h"
+#include "world/actor.h"
 #include "world/level.h"
 #include "world/room.h"
 #include "world/worldFixture.h"
@@ -137,6 +140,56 @@ TEST_F(levelTicks, fireAfterTheLastRealRoomIsTakenAndTheRoomStays) {
   EXPECT_EQ(world.level().rooms.size(), 4u);
   EXPECT_EQ(world.level().findRoom(5), nullptr);
   EXPECT_TRUE(showsRoom(4));
+}
+
+TEST(levelFiles, missingRoomFilesLeaveTheRoomsEmptyWithOneWarningEach) {
+  worldFixture world;
+  world.writeRoomFiles = false;
+  ::testing::internal::CaptureStderr();
+  world.build();
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(testing::warningLines(err), 2) << err;
+  EXPECT_NE(err.find("$00000028: missing"), std::string::npos) << err;
+  EXPECT_NE(err.find("$00000029: missing"), std::string::npos) << err;
+  const room& first = *world.level().currentRoom;
+  EXPECT_TRUE(first.overlays.empty());
+  const auto pixels = first.pixels();
+  EXPECT_TRUE(
+      std::all_of(pixels.begin(), pixels.end(), [](uint32_t p) { return p == kFillColour; }));
+  world.level().titleTicks = 0;
+  world.tickLevel(kKeyFire);
+  EXPECT_EQ(world.level().currentRoomNumber, 1);
+}
+
+// An image that ends (extra room included) between the animation descriptors and the level's
+// records: each record that is missing or unusable is one warning, and the level still runs.
+TEST(levelFiles, anImageShorterThanItsRecordsGivesOneWarningPerRecord) {
+  testing::temporaryDirectory directory;
+  const packLayer lz[] = {packLayer::lz};
+  directory.write("data/Game",
+                  writePackedFile(std::vector<uint8_t>(1000, 0), lz, packTail::mayPad));
+  Sablewind::engine engine(1, engineSettings{(directory.path() / "data").string(), true});
+  ::testing::internal::CaptureStderr();
+  engine.player = std::make_unique<actorPlayer>(&engine);
+  engine.player->preload();
+  engine.level = std::make_unique<level>(&engine, 1);
+  engine.level->titleTicks = 0;
+  for (int press = 0; press < 3; ++press) {
+    engine.input->key = kKeyFire;
+    engine.level->tick();
+  }
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(testing::warningLines(err), 7) << err;
+  for (const char* expected :
+       {"$00000017: missing", "Game: the record of level 1 lies past the image",
+        "Game: player group 0: its frame data lies outside the image; its set table does not fit",
+        "Game: player group 3: its frame data lies outside the image; its set table does not fit",
+        "Game: the player start of level 1 lies past the image"}) {
+    EXPECT_NE(err.find(expected), std::string::npos) << expected;
+  }
+  EXPECT_EQ(engine.level->rooms.size(), 1u);
+  const auto frame = engine.player->currentFrame()->pixels();
+  EXPECT_TRUE(std::all_of(frame.begin(), frame.end(), [](uint32_t p) { return p == kFillColour; }));
 }
 
 TEST(levelStart, thePlayerStartsWhereTheRecordSays) {

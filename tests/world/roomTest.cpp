@@ -106,17 +106,46 @@ TEST(roomOverlays, anOverlayIsPlacedInUnitsOf16AndUsesTheRoomsPalette) {
   EXPECT_EQ(screen.pixelAt(96, 46), background);
 }
 
-TEST(roomOverlays, anOverlayWhoseDataRunsPastTheFileIsLeftOutWithOneWarning) {
-  worldFixture world;
-  world.overlays = {overlayFor(1, 3, 5), {1, 0, 0, 100, 10, {}}};
-  ::testing::internal::CaptureStderr();
-  world.build();
-  const room& rebuilt = roomNumber(world, 1);
-  const std::string err = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(warningLines(err), 1) << err;
-  EXPECT_NE(err.find("overlay record at 26"), std::string::npos) << err;
-  ASSERT_EQ(rebuilt.overlays.size(), 1u);
-  EXPECT_EQ(rebuilt.overlays[0]->x, 48);
+// A record that cannot be drawn is left out. The walk goes on by the record's length: past the
+// end of the records for the one whose data runs past the file.
+TEST(roomOverlays, anOverlayThatCannotBeDrawnIsLeftOut) {
+  struct unusable {
+    overlayRecord record;
+    const char* warning;  // empty: left out silently
+    std::size_t overlaysBuilt;
+  };
+  for (const auto& [record, warning, overlaysBuilt] :
+       {unusable{
+            {1, 0, 0, 100, 10, {}}, "the overlay record at 26: its data runs past the file", 1},
+        unusable{{1, 0, 0, 1, 2048, std::vector<uint8_t>(2048 * 8, 0)},
+                 "the overlay record at 26 is too large to draw",
+                 2},
+        unusable{{1, 0, 0, 0, 5, {}}, "", 2}}) {
+    SCOPED_TRACE(warning);
+    worldFixture world;
+    world.overlays = {overlayFor(1, 3, 5), record, overlayFor(1, 4, 5)};
+    ::testing::internal::CaptureStderr();
+    world.build();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(warningLines(err), std::string(warning).empty() ? 0 : 1) << err;
+    EXPECT_NE(err.find(warning), std::string::npos) << err;
+    const room& first = *world.level().currentRoom;
+    ASSERT_EQ(first.overlays.size(), overlaysBuilt);
+    EXPECT_EQ(first.overlays.front()->x, 48);
+    EXPECT_EQ(first.overlays.back()->x, overlaysBuilt == 1 ? 48 : 64);
+  }
+}
+
+TEST(roomItem, anItemWithoutWidthOrRowsIsLeftOutSilently) {
+  for (const itemRecord& item : {itemRecord{1, 1, 10, 10, 0, 1, 3, solidSprite(1, 3, 2)},
+                                 itemRecord{1, 1, 10, 10, 2, 1, 0, {}}}) {
+    worldFixture world;
+    world.items = {item};
+    ::testing::internal::CaptureStderr();
+    world.build();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(world.level().currentRoom->item, nullptr);
+  }
 }
 
 TEST(roomItem, theFirstRecordOfTheRoomBuildsTheItem) {

@@ -1,0 +1,228 @@
+#include "fuzzSupport.h"
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "authoring/packer.h"
+#include "data/byteReader.h"
+#include "data/dataError.h"
+#include "engine/display.h"
+#include "engine/engine.h"
+#include "engine/pacing.h"
+#include "screens/intro.h"
+
+namespace Sablewind::fuzz {
+
+namespace {
+
+constexpr std::size_t kMostNameParts = 2;
+constexpr char kSeparator = '\\';
+
+bool isNameCharacter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+         c == '$' || c == '.' || c == '_' || c == '-';
+}
+
+// The name as a relative host path, or none when it is not a plain name below the directory.
+std::optional<std::filesystem::path> relativePath(const std::string& name) {
+  std::filesystem::path path;
+  std::size_t parts = 0;
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    std::size_t end = name.find(kSeparator, start);
+    if (end == std::string::npos) end = name.size();
+    const std::string part = name.substr(start, end - start);
+    if (part.empty() || part == "." || part == ".." ||
+        !std::all_of(part.begin(), part.end(), isNameCharacter) || ++parts > kMostNameParts)
+      return std::nullopt;
+    path /= part;
+    start = end + 1;
+  }
+  return path;
+}
+
+std::vector<uint8_t> readBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!out) fail("cannot write " + path.string());
+}
+
+void drainEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) {
+  }
+}
+
+void pushFireRelease() {
+  SDL_Event event{};
+  event.type = SDL_KEYUP;
+  event.key.type = SDL_KEYUP;
+  event.key.state = SDL_RELEASED;
+  event.key.keysym.sym = SDLK_RCTRL;
+  SDL_PushEvent(&event);
+}
+
+void removeScratchDirectory() {
+  std::error_code ignored;
+  std::filesystem::remove_all(scratchDirectory(), ignored);
+}
+
+}  // namespace
+
+dataSet decodeDataSet(std::span<const uint8_t> input) {
+  byteReader reader(input);
+  dataSet set;
+  set.levelArgument = reader.u8() % 7;
+  set.firePeriod = 1 + reader.u8() % 16;
+  while (reader.ok() && reader.remaining() > 0) {
+    dataFile file;
+    auto name = reader.take(reader.u8());
+    file.name.assign(name.begin(), name.end());
+    file.wrapUnpacked = reader.u8() == kFormUnpacked;
+    const uint32_t length = reader.u24();
+    if (!reader.ok()) break;
+    auto bytes = reader.bytes().subspan(reader.position(),
+                                        std::min<std::size_t>(length, reader.remaining()));
+    reader.skip(bytes.size());
+    file.bytes.assign(bytes.begin(), bytes.end());
+    set.files.push_back(std::move(file));
+  }
+  return set;
+}
+
+std::vector<uint8_t> encodeDataSet(const dataSet& set) {
+  std::vector<uint8_t> bytes;
+  bytes.push_back(static_cast<uint8_t>(set.levelArgument % 7));
+  bytes.push_back(static_cast<uint8_t>((set.firePeriod + 15) % 16));
+  for (const dataFile& file : set.files) {
+    if (file.name.size() > 255 || file.bytes.size() > 0xFFFFFF)
+      fail("file too large for the fuzz input: " + file.name);
+    bytes.push_back(static_cast<uint8_t>(file.name.size()));
+    bytes.insert(bytes.end(), file.name.begin(), file.name.end());
+    bytes.push_back(file.wrapUnpacked ? kFormUnpacked : kFormAsIs);
+    const auto length = static_cast<uint32_t>(file.bytes.size());
+    for (int shift = 16; shift >= 0; shift -= 8) bytes.push_back(static_cast<uint8_t>(length >> shift));
+    bytes.insert(bytes.end(), file.bytes.begin(), file.bytes.end());
+  }
+  return bytes;
+}
+
+std::vector<uint8_t> wrapUnpacked(std::span<const uint8_t> data) {
+  const packLayer layers[] = {packLayer::reinterleave};
+  return writePackedFile(data, layers);
+}
+
+std::vector<dataFile> readDataDirectory(const std::filesystem::path& directory) {
+  std::vector<dataFile> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(directory)) {
+    if (!entry.is_regular_file()) continue;
+    std::string name;
+    for (const auto& part : std::filesystem::relative(entry.path(), directory)) {
+      if (!name.empty()) name += kSeparator;
+      name += part.string();
+    }
+    files.push_back({name, false, readBytes(entry.path())});
+  }
+  std::sort(files.begin(), files.end(),
+            [](const dataFile& a, const dataFile& b) { return a.name < b.name; });
+  return files;
+}
+
+const std::filesystem::path& scratchDirectory() {
+  static const std::filesystem::path directory = [] {
+    std::string pattern = (std::filesystem::temp_directory_path() / "sablewind-fuzz-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) fail("cannot create a scratch directory");
+    return std::filesystem::path(pattern);
+  }();
+  static const bool removedAtExit = [] { return std::atexit(removeScratchDirectory) == 0; }();
+  (void)removedAtExit;
+  return directory;
+}
+
+void emptyDirectory(const std::filesystem::path& directory) {
+  for (const auto& entry : std::filesystem::directory_iterator(directory))
+    std::filesystem::remove_all(entry.path());
+}
+
+std::vector<std::pair<std::filesystem::path, std::vector<uint8_t>>> writeDataFiles(
+    const std::filesystem::path& directory, const std::vector<dataFile>& files) {
+  std::vector<std::pair<std::filesystem::path, std::vector<uint8_t>>> written;
+  for (const dataFile& file : files) {
+    auto path = relativePath(file.name);
+    if (!path) continue;
+    std::vector<uint8_t> bytes = file.wrapUnpacked ? wrapUnpacked(file.bytes) : file.bytes;
+    const auto full = directory / *path;
+    // A name used before as a folder (or below a file) cannot be written: the file is left out.
+    std::error_code error;
+    std::filesystem::create_directories(full.parent_path(), error);
+    if (error || std::filesystem::is_directory(full)) continue;
+    writeBytes(full, bytes);
+    std::erase_if(written, [&](const auto& earlier) { return earlier.first == full; });
+    written.emplace_back(full, std::move(bytes));
+  }
+  return written;
+}
+
+void checkUnchanged(const std::filesystem::path& directory,
+                    const std::vector<std::pair<std::filesystem::path, std::vector<uint8_t>>>& written) {
+  std::size_t files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(directory))
+    if (!entry.is_directory()) ++files;
+  check(files == written.size(), "the run added or removed a file in the data directory");
+  for (const auto& [path, bytes] : written)
+    check(readBytes(path) == bytes, "the run changed a file in the data directory");
+}
+
+void runEngine(const std::filesystem::path& directory, const engineRun& run) {
+  setPacing(false);
+  // The fade levels are class-wide and a run may stop in the middle of a fade.
+  introTessary::resetFadeLevel();
+  intro::resetFadeLevel();
+  engineSettings settings;
+  settings.dataDirectory = directory.string();
+  settings.headless = true;
+  try {
+    engine game(run.levelArgument, settings);
+    // Presenting hands the same 640 x 400 back buffer to SDL whatever the data held; leaving
+    // it out makes a run three times faster. Everything else of the pass runs.
+    game.display->ok = false;
+    drainEvents();
+    game.build();
+    if (!run.withIntros) {
+      game.firstIntro.reset();
+      game.secondIntro.reset();
+    }
+    game.run(run.passes, [&](uint32_t pass) {
+      if (pass % run.firePeriod == 0) pushFireRelease();
+    });
+  } catch (const dataError&) {
+    // The program prints the reason and exits 1: an expected outcome for corrupt data.
+  }
+  drainEvents();
+}
+
+void fail(const std::string& what) {
+  std::fprintf(stderr, "sablewind fuzz check failed: %s\n", what.c_str());
+  std::fflush(stderr);
+  std::abort();
+}
+
+std::optional<std::filesystem::path> demoDirectory() {
+  const char* directory = std::getenv("SABLEWIND_FUZZ_DATA");
+  if (directory == nullptr || *directory == '\0') return std::nullopt;
+  return std::filesystem::path(directory);
+}
+
+}  // namespace Sablewind::fuzz

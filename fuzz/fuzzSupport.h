@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace Sablewind::fuzz {
+
+// A data directory as fuzzer bytes:
+//   byte 0     the level argument (taken mod 7, so 0 stands for a number out of range)
+//   byte 1     the fire period: a fire release is pushed every 1 + (byte mod 16) passes
+//   then files, each: u8 name length, the name (folders separated by '\'), u8 form,
+//              u24 length, the bytes (cut short where the input ends)
+// Form 1 wraps the bytes into a one-layer re-interleave packed file before they are written,
+// so that the fuzzer mutates unpacked content (the game image, room tables) directly instead
+// of LZ streams that mostly stop decoding at the first changed byte. Names with characters
+// other than letters, digits and "$._-", empty parts, "." or "..", or more than two parts are
+// dropped.
+struct dataFile {
+  std::string name;
+  bool wrapUnpacked = false;
+  std::vector<uint8_t> bytes;
+};
+
+struct dataSet {
+  int32_t levelArgument = 1;
+  uint32_t firePeriod = 1;
+  std::vector<dataFile> files;
+};
+
+constexpr uint8_t kFormAsIs = 0;
+constexpr uint8_t kFormUnpacked = 1;
+
+dataSet decodeDataSet(std::span<const uint8_t> input);
+std::vector<uint8_t> encodeDataSet(const dataSet& set);
+
+// data as a packed file of one re-interleave layer (padded to whole 160-byte lines); it
+// unpacks to data followed by the padding.
+std::vector<uint8_t> wrapUnpacked(std::span<const uint8_t> data);
+
+// The files of a data directory on disk, with their names relative to it ('\' between
+// folders), in name order.
+std::vector<dataFile> readDataDirectory(const std::filesystem::path& directory);
+
+// A directory of this process below the system's temporary folder, emptied for every run and
+// removed at exit.
+const std::filesystem::path& scratchDirectory();
+void emptyDirectory(const std::filesystem::path& directory);
+// Writes the files below directory and returns what was written: the host path and the bytes
+// of every file (a later file of the same name replaces an earlier one).
+std::vector<std::pair<std::filesystem::path, std::vector<uint8_t>>> writeDataFiles(
+    const std::filesystem::path& directory, const std::vector<dataFile>& files);
+// Aborts when the directory holds other files or other bytes than were written.
+void checkUnchanged(const std::filesystem::path& directory,
+                    const std::vector<std::pair<std::filesystem::path, std::vector<uint8_t>>>& written);
+
+struct engineRun {
+  int32_t levelArgument = 1;
+  uint32_t passes = 600;
+  uint32_t firePeriod = 2;
+  bool withIntros = true;
+};
+
+// Builds a headless, unpaced engine on directory (data store, HUD, intros, player, level) and
+// runs its frame loop for run.passes passes, a fire release pushed every run.firePeriod passes.
+// Required data that is missing or invalid ends the run as the program would end it; any other
+// exception is a fault and escapes to the fuzzer.
+void runEngine(const std::filesystem::path& directory, const engineRun& run);
+
+// Prints what failed and aborts, so that the fuzzer records the input.
+[[noreturn]] void fail(const std::string& what);
+inline void check(bool condition, const char* what) {
+  if (!condition) fail(what);
+}
+
+// The directory the fuzzers take the demo data set from (SABLEWIND_FUZZ_DATA), if set.
+std::optional<std::filesystem::path> demoDirectory();
+
+}  // namespace Sablewind::fuzz

@@ -1,0 +1,97 @@
+// The text-screen parser and drawing: the bytes as one screen's data, parsed, drawn with a
+// fixed font and written back through the project's writer; and the bytes as the text area of
+// a game image, from which the data store builds its glyphs and all eight screens.
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "authoring/gameImageBuilder.h"
+#include "authoring/glyphWriter.h"
+#include "authoring/paletteWriter.h"
+#include "authoring/textScreenWriter.h"
+#include "data/gameData.h"
+#include "data/gameImage.h"
+#include "fuzzSupport.h"
+#include "graphics/graphicTextScreen.h"
+
+namespace {
+
+using namespace Sablewind;
+using fuzz::check;
+
+// An image with a palette and 64 distinct glyphs and nothing else.
+std::vector<uint8_t> fontImage() {
+  gameImageBuilder image;
+  std::array<paletteColour, 8> colours{};
+  for (uint8_t entry = 0; entry < colours.size(); ++entry)
+    colours[entry] = {entry, static_cast<uint8_t>(7 - entry), static_cast<uint8_t>(entry / 2)};
+  image.place(gameImage::kSharedPalette, writePalette(colours));
+  for (std::size_t glyph = 0; glyph < gameImage::kGlyphCount; ++glyph) {
+    std::array<uint8_t, kGlyphPixels> pixels{};
+    for (std::size_t pixel = 0; pixel < pixels.size(); ++pixel)
+      pixels[pixel] = static_cast<uint8_t>((pixel * (glyph + 1) + pixel / 8) % 8);
+    image.place(gameImage::kGlyphs + glyph * gameImage::kGlyphSize, writeGlyph(pixels));
+  }
+  return image.bytes();
+}
+
+const std::vector<std::unique_ptr<graphicFont>>& fixedFont() {
+  static const std::vector<uint8_t> image = fontImage();
+  static const auto fonts = buildFonts(byteReader(image));
+  return fonts;
+}
+
+bool isEndMark(char code) {
+  const auto byte = static_cast<uint8_t>(code);
+  return byte == graphicTextScreen::kNextLine || byte == graphicTextScreen::kLastLine;
+}
+
+void checkScreen(std::span<const uint8_t> text) {
+  graphicTextScreen screen(text);
+  screen.drawText(fixedFont());
+  check(screen.doubled && screen.sdlSurface->w == 640 && screen.sdlSurface->h == 560,
+        "a drawn text screen is not a magnified 320 x 280 page");
+  std::size_t codes = 0;
+  for (const textRecord& line : screen.lines) {
+    check(line.top >= 0 && line.top <= 255 && line.column >= 0 && line.column <= 255,
+          "a line's top or column is not a byte");
+    check(std::none_of(line.text.begin(), line.text.end(), isEndMark),
+          "an end mark was taken as a code");
+    codes += 3 + line.text.size();
+  }
+  check(codes <= text.size() + 1, "the lines hold more bytes than the data");
+  if (screen.lines.empty()) return;
+  // Written back and read again, the lines are the same.
+  const std::vector<uint8_t> written = writeTextScreen(screen.lines);
+  graphicTextScreen reread(written);
+  reread.decode(written);
+  check(reread.lines == screen.lines, "the lines do not survive writing and reading back");
+}
+
+// The bytes from the first text screen's offset on; the glyphs come from the font image
+// unless the bytes reach over them.
+void checkImage(std::span<const uint8_t> text) {
+  std::vector<uint8_t> image = fontImage();
+  const std::size_t start = gameImage::kTextScreens[0];
+  if (image.size() < start + text.size()) image.resize(start + text.size(), 0);
+  std::copy(text.begin(), text.end(), image.begin() + static_cast<std::ptrdiff_t>(start));
+  gameData store(fuzz::scratchDirectory().string(), std::move(image));
+  check(store.fonts.size() == gameImage::kGlyphCount, "the store did not build 64 glyphs");
+  check(store.textScreens.size() == 8, "the store did not build 8 text screens");
+  for (const auto& screen : store.textScreens)
+    check(screen->sdlSurface->w == 640 && screen->sdlSurface->h == 560,
+          "a text screen of the store is not 640 x 560");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  const std::span<const uint8_t> input(data, size);
+  checkScreen(input);
+  checkImage(input);
+  return 0;
+}

@@ -1,0 +1,293 @@
+#include "inspection/assetExport.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+#include "data/gameImage.h"
+#include "graphics/animationFrame.h"
+#include "graphics/blit.h"
+#include "graphics/columnStrips.h"
+#include "graphics/graphicFont.h"
+#include "graphics/graphicTextScreen.h"
+#include "graphics/pngFile.h"
+#include "inspection/actorTables.h"
+#include "inspection/headlessGame.h"
+#include "screens/hud.h"
+#include "world/actor.h"
+#include "world/level.h"
+#include "world/room.h"
+
+namespace Sablewind {
+
+namespace {
+
+constexpr uint16_t kGlyphsPerSheetRow = 8;
+// The data holds no frame count: a set's frames are taken to be its index entries up to the
+// next table the image is known to hold, as long as each names a frame inside its frame data,
+// and no more than this many.
+constexpr std::size_t kSheetFrameLimit = 64;
+
+// A built picture drawn again from its colour indices and palette at its stored size.
+class storedSizePicture : public graphicSurface {
+ public:
+  explicit storedSizePicture(const graphicSurface& built)
+      : graphicSurface(storedSide(built.width, built.doubled),
+                       storedSide(built.height, built.doubled)) {
+    palette = built.palette;
+    indices = built.indices;
+    decoded = true;
+  }
+  void decode(std::span<const uint8_t>) override {}
+
+ private:
+  static uint16_t storedSide(uint16_t side, bool doubled) {
+    return doubled ? static_cast<uint16_t>(side / 2) : side;
+  }
+};
+
+// How a picture lays out its indices: row after row, or in column strips of a height.
+struct pictureLayout {
+  std::optional<uint16_t> stripHeight;  // none: row-major
+};
+
+std::string levelPrefix(int32_t number) {
+  return "level-" + std::to_string(number);
+}
+
+class assetExporter {
+ public:
+  assetExporter(headlessGame& game, std::filesystem::path outDirectory,
+                const exportOptions& options, const exportProgress& progress)
+      : game_(game),
+        engine_(game.engine()),
+        store_(game.store()),
+        outDirectory_(std::move(outDirectory)),
+        options_(options),
+        progress_(progress) {}
+
+  void exportAll() {
+    exportScreens();
+    exportActors();
+    for (int32_t number = 1; number <= headlessGame::kLevels; ++number) exportLevel(number);
+  }
+
+  std::vector<std::string> written;
+
+ private:
+  void exportScreens();
+  void exportGlyphs();
+  void exportActors();
+  void exportActor(actor& shown, const actorKind& kind, const std::string& name);
+  std::size_t framesOfSet(const animationSet& set, const actor& owner, const actorKind& kind) const;
+  void exportLevel(int32_t number);
+  void exportRoom(room& shown, const std::string& prefix);
+
+  // Writes the picture as the engine shows it, or at its stored size with the layout.
+  void writePicture(const std::string& name, const graphicSurface& built, pictureLayout layout);
+  void write(const std::string& name, const graphicSurface& surface);
+  std::vector<std::size_t> knownTableStarts(std::initializer_list<const actor*> actors) const;
+
+  headlessGame& game_;
+  Sablewind::engine& engine_;
+  gameData& store_;
+  std::filesystem::path outDirectory_;
+  exportOptions options_;
+  const exportProgress& progress_;
+  std::vector<std::size_t> tableStarts_;
+};
+
+void assetExporter::write(const std::string& name, const graphicSurface& surface) {
+  // Written beside its place and renamed over it, so that a file that is already there under
+  // the name is replaced, never written through.
+  const auto path = outDirectory_ / name;
+  const auto partial = outDirectory_ / ("." + name + ".partial-" + std::to_string(getpid()));
+  writePng(partial, pictureOfSurface(surface));
+  std::error_code error;
+  std::filesystem::rename(partial, path, error);
+  if (error) {
+    std::filesystem::remove(partial, error);
+    throw std::runtime_error(path.string() + ": cannot be written");
+  }
+  written.push_back(name);
+  if (progress_) progress_(written.size(), name);
+}
+
+void assetExporter::writePicture(const std::string& name, const graphicSurface& built,
+                                 pictureLayout layout) {
+  if (!options_.native || !built.doubled) {
+    write(name, built);
+    return;
+  }
+  storedSizePicture stored(built);
+  if (layout.stripHeight) {
+    renderColumnStrips(stored, *layout.stripHeight, false);
+  } else {
+    stored.render(false);
+  }
+  write(name, stored);
+}
+
+void assetExporter::exportScreens() {
+  const pictureLayout rowMajor;
+  writePicture("logo-tessary.png", dynamic_cast<graphicSurface&>(*engine_.firstIntro), rowMajor);
+  writePicture("logo-corvane.png", dynamic_cast<graphicSurface&>(*engine_.secondIntro), rowMajor);
+  writePicture("panel.png", static_cast<graphicImage&>(*engine_.hud), rowMajor);
+  exportGlyphs();
+  for (std::size_t index = 0; index < store_.textScreens.size(); ++index)
+    write("text-screen-" + std::to_string(index) + ".png", *store_.textScreens[index]);
+}
+
+// The 64 glyphs in rows of eight, magnified as a text page is unless stored sizes are asked.
+void assetExporter::exportGlyphs() {
+  const uint16_t side = graphicFont::kSize;
+  const auto rows =
+      static_cast<uint16_t>((store_.fonts.size() + kGlyphsPerSheetRow - 1) / kGlyphsPerSheetRow);
+  graphicImage sheet(kGlyphsPerSheetRow * side, static_cast<uint16_t>(rows * side));
+  sheet.fill(kFillColour);
+  for (std::size_t glyph = 0; glyph < store_.fonts.size(); ++glyph)
+    blit(store_.fonts[glyph].get(), static_cast<uint16_t>(glyph / kGlyphsPerSheetRow * side),
+         static_cast<uint16_t>(glyph % kGlyphsPerSheetRow * side), sheet, kFillColour, kFillColour);
+  if (!options_.native) sheet.doubleSize();
+  write("glyphs.png", sheet);
+}
+
+void assetExporter::exportActors() {
+  actorEnemy enemy(&engine_, 0, 0, 0);
+  tableStarts_ = knownTableStarts({engine_.player.get(), &enemy});
+  exportActor(*engine_.player, actorPlayer::kKind, "player");
+  exportActor(enemy, actorEnemy::kKind, "enemy");
+}
+
+void assetExporter::exportActor(actor& shown, const actorKind& kind, const std::string& name) {
+  const pictureLayout strips{animationFrame::kStripHeight};
+  for (auto& [groupNumber, group] : shown.groups) {
+    for (auto& [setNumber, set] : group.sets) {
+      const std::size_t frames = framesOfSet(set, shown, kind);
+      const uint16_t scale = options_.native ? 1 : 2;
+      graphicImage sheet(static_cast<uint16_t>(frames * animationFrame::kWidth * scale),
+                         static_cast<uint16_t>(animationFrame::kHeight * scale));
+      sheet.fill(kFillColour);
+      for (std::size_t frame = 0; frame < frames; ++frame) {
+        const animationFrame* built = set.frame(static_cast<uint32_t>(frame));
+        const auto column = static_cast<uint16_t>(frame * animationFrame::kWidth);
+        if (!options_.native) {
+          blit(built, 0, column, sheet, kFillColour, kFillColour);
+          continue;
+        }
+        storedSizePicture stored(*built);
+        renderColumnStrips(stored, *strips.stripHeight, false);
+        blit(&stored, 0, column, sheet, kFillColour, kFillColour);
+      }
+      write(name + "-group-" + std::to_string(groupNumber) + "-set-" + std::to_string(setNumber) +
+                ".png",
+            sheet);
+    }
+  }
+}
+
+// Where the actors' frame indexes, set tables and frame data begin in the image, and the
+// image's fixed places: a frame index ends at the next of them.
+std::vector<std::size_t> assetExporter::knownTableStarts(
+    std::initializer_list<const actor*> actors) const {
+  std::vector<std::size_t> starts = {
+      gameImage::kPlayerDescriptors,     gameImage::kEnemyDescriptors,
+      gameImage::kEnemyBarPiece,         gameImage::kEnemyPlacementAddresses,
+      gameImage::kEnemyPlacementStrides, gameImage::kLevelRecords,
+      gameImage::kPlayerStarts,          gameImage::kSharedPalette,
+      gameImage::kPlayerBarTable,        gameImage::kGlyphs};
+  starts.insert(starts.end(), std::begin(gameImage::kTextScreens),
+                std::end(gameImage::kTextScreens));
+  const byteReader image = store_.imageReader();
+  for (const actorKind* kind : {&actorPlayer::kKind, &actorEnemy::kKind}) {
+    for (const actorGroupTables& group : readActorGroups(image, *kind)) {
+      for (uint32_t address : {group.setTableAddress, group.frameDataAddress})
+        if (auto offset = gameImage::offsetOfAddress(address)) starts.push_back(*offset);
+    }
+  }
+  const uint8_t* imageStart = store_.image.data();
+  for (const actor* owner : actors) {
+    for (const auto& [number, group] : owner->groups)
+      for (const auto& [setNumber, set] : group.sets)
+        if (!set.frameIndex.empty())
+          starts.push_back(static_cast<std::size_t>(set.frameIndex.data() - imageStart));
+  }
+  std::sort(starts.begin(), starts.end());
+  return starts;
+}
+
+std::size_t assetExporter::framesOfSet(const animationSet& set, const actor& owner,
+                                       const actorKind& kind) const {
+  if (set.frameIndex.empty() || set.frameData.empty()) return 1;
+  const uint8_t* imageStart = store_.image.data();
+  const auto index = static_cast<std::size_t>(set.frameIndex.data() - imageStart);
+  const auto next = std::upper_bound(tableStarts_.begin(), tableStarts_.end(), index);
+  const std::size_t end =
+      std::min(next == tableStarts_.end() ? store_.unpackedLength : *next, store_.unpackedLength);
+  const std::size_t entries =
+      std::clamp<std::size_t>(end > index ? (end - index) / 2 : 0, 1, kSheetFrameLimit);
+  const bool mirrored = set.frameData.data() == owner.mirroredFrames.data();
+  const byteReader image(std::span<const uint8_t>(store_.image).first(store_.unpackedLength));
+  for (std::size_t frame = 1; frame < entries; ++frame) {
+    const std::size_t entry = index + 2 * frame;
+    if (!image.fits(entry, 2)) return frame;
+    const uint16_t number = byteReader(image).u16At(entry);
+    const bool inside =
+        mirrored ? number < kind.mirroredFrameCount
+                 : image.fits(static_cast<std::size_t>(set.frameData.data() - imageStart) +
+                                  std::size_t{number} * kind.frameSize,
+                              kind.frameSize);
+    if (!inside) return frame;
+  }
+  return entries;
+}
+
+void assetExporter::exportLevel(int32_t number) {
+  level& shown = game_.enterLevel(number);
+  const std::string prefix = levelPrefix(number);
+  if (options_.native) {
+    // Stored, the title picture and the strip are two pictures; the level lays one into the
+    // other only when it magnifies them.
+    storedSizePicture title(*shown.titlePicture);
+    title.render(false);
+    write(prefix + "-title.png", title);
+  } else {
+    write(prefix + "-title.png", *shown.titlePicture);
+  }
+  writePicture(prefix + "-strip.png", *shown.levelStrip, {});
+  for (uint16_t roomNumber : game_.realRooms())
+    exportRoom(*shown.getOrCreateRoom(roomNumber), prefix + "-room-" + std::to_string(roomNumber));
+}
+
+void assetExporter::exportRoom(room& shown, const std::string& prefix) {
+  writePicture(prefix + "-background.png", static_cast<graphicImage&>(shown), {});
+  for (std::size_t index = 0; index < shown.overlays.size(); ++index) {
+    const roomOverlay& overlay = *shown.overlays[index];
+    writePicture(prefix + "-overlay-" + std::to_string(index + 1) + ".png", overlay,
+                 {static_cast<uint16_t>(overlay.height / 2)});
+  }
+  if (shown.item)
+    writePicture(prefix + "-item.png", *shown.item,
+                 {static_cast<uint16_t>(shown.item->height / 2)});
+  game_.composeRoom(shown);
+  write(prefix + ".png", *engine_.screen);
+}
+
+}  // namespace
+
+std::vector<std::string> exportAssets(const std::filesystem::path& dataDirectory,
+                                      const std::filesystem::path& outDirectory,
+                                      const exportOptions& options,
+                                      const exportProgress& progress) {
+  headlessGame game(dataDirectory);
+  std::filesystem::create_directories(outDirectory);
+  assetExporter exporter(game, outDirectory, options, progress);
+  exporter.exportAll();
+  return std::move(exporter.written);
+}
+
+}  // namespace Sablewind

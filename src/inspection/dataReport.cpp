@@ -1,0 +1,216 @@
+#include "inspection/dataReport.h"
+
+#include <cstdio>
+#include <sstream>
+
+#include "data/dataError.h"
+#include "inspection/headlessGame.h"
+#include "screens/hud.h"
+#include "world/actor.h"
+#include "world/level.h"
+#include "world/room.h"
+
+namespace Sablewind {
+
+namespace {
+
+// The code page of the glyphs: glyphs 0 to 31 are the characters 0x40 to 0x5F ("@", "A" to
+// "Z", "[", "\\", "]", "^", "_"), glyphs 32 to 63 the characters 0x20 to 0x3F (space, digits and
+// punctuation).
+constexpr char kGlyphMask = 0x3F;
+constexpr char kLettersFirstGlyph = 0x20;
+constexpr char kLettersBase = 0x40;
+
+reportedFile reported(const std::filesystem::path& directory, std::string role, storedFile file) {
+  std::error_code error;
+  std::uintmax_t size = file.path ? std::filesystem::file_size(directory / *file.path, error) : 0;
+  return {std::move(role), std::move(file), error ? 0 : size};
+}
+
+std::vector<reportedFile> screenFiles(const std::filesystem::path& directory,
+                                      const gameData& store) {
+  return {reported(directory, "game image", findNamedFile(store, "Game")),
+          reported(directory, "first logo", findNamedFile(store, "Tessary")),
+          reported(directory, "second logo", findNamedFile(store, "Corvane")),
+          reported(directory, "status panel", findNumberedFile(store, hud::kPanelFile)),
+          reported(directory, "title pictures", findNumberedFile(store, level::kTitleFile))};
+}
+
+// Only the files can be listed when the game image cannot be read: a store over no image
+// finds them, and the global store pointer is given back afterwards.
+void reportWithoutImage(dataReport& report, const dataError& error) {
+  gameData* previous = dataStore;
+  {
+    const gameData locator(report.directory.string(), byteBuffer{});
+    report.files = screenFiles(report.directory, locator);
+    report.problems.push_back({findNamedFile(locator, "Game").shownName(), 0, error.reason()});
+  }
+  dataStore = previous;
+}
+
+roomSummary summariseRoom(const room& built) {
+  roomSummary summary;
+  summary.number = built.number;
+  summary.overlays = built.overlays.size();
+  if (built.item) {
+    summary.hasItem = true;
+    summary.itemX = built.item->x;
+    summary.itemY = built.item->y;
+  }
+  if (built.enemy) {
+    summary.hasEnemy = true;
+    summary.enemyX = built.enemy->x;
+    summary.enemyY = built.enemy->y;
+    summary.enemyTag = built.enemy->tag;
+  }
+  return summary;
+}
+
+levelSummary summariseLevel(const std::filesystem::path& directory, headlessGame& game,
+                            level& built, const std::vector<uint16_t>& realRooms) {
+  levelSummary summary;
+  summary.number = built.levelNumber;
+  summary.recordLoaded = built.record.loaded;
+  summary.record = built.record;
+  summary.record.roomData.reset();
+  const gameData& store = game.store();
+  summary.picturesFile =
+      reported(directory, "room pictures", findNumberedFile(store, built.record.picturesFile));
+  summary.roomDataFile =
+      reported(directory, "room data", findNumberedFile(store, built.record.picturesFile + 1u));
+  const actorPlayer& player = *game.engine().player;
+  summary.playerX = player.x;
+  summary.playerY = player.y;
+  summary.playerGroup = player.groupNumber;
+  for (uint16_t number : realRooms)
+    summary.rooms.push_back(summariseRoom(*built.getOrCreateRoom(number)));
+  return summary;
+}
+
+std::string hexNumber(uint32_t value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%x", value);
+  return text;
+}
+
+std::string fileLine(const reportedFile& entry) {
+  std::string line = entry.role + ": " + entry.file.name;
+  if (!entry.file.path) return line + ": missing";
+  return line + " at " + entry.file.path->generic_string() + " (" + std::to_string(entry.size) +
+         " bytes)";
+}
+
+std::string plural(std::size_t count, const std::string& word) {
+  return std::to_string(count) + " " + word + (count == 1 ? "" : "s");
+}
+
+std::string roomLine(const roomSummary& summary) {
+  std::string line =
+      "room " + std::to_string(summary.number) + ": " + plural(summary.overlays, "overlay") + ", ";
+  line += summary.hasItem ? "item at (" + std::to_string(summary.itemX) + ", " +
+                                std::to_string(summary.itemY) + ")"
+                          : std::string("no item");
+  line += ", ";
+  line += summary.hasEnemy
+              ? "enemy at (" + std::to_string(summary.enemyX) + ", " +
+                    std::to_string(summary.enemyY) + ") tag " + std::to_string(summary.enemyTag)
+              : std::string("no enemy");
+  return line;
+}
+
+void formatLevel(std::ostringstream& out, const levelSummary& summary) {
+  out << "level " << summary.number << ":\n";
+  if (!summary.recordLoaded) {
+    out << "  no record: it lies past the game image\n";
+    return;
+  }
+  const levelRecord& record = summary.record;
+  out << "  record: pictures file " << record.picturesFile << ", picture sizes at "
+      << hexNumber(record.pictureSizesAddress) << ", items at " << hexNumber(record.itemsAddress)
+      << ", room data at " << hexNumber(record.roomDataAddress) << ", overlays end at "
+      << hexNumber(record.overlaysEndAddress) << ", palette at " << hexNumber(record.paletteAddress)
+      << "\n";
+  out << "  " << fileLine(summary.picturesFile) << "\n";
+  out << "  " << fileLine(summary.roomDataFile) << "\n";
+  out << "  player starts at (" << summary.playerX << ", " << summary.playerY << ") in group "
+      << summary.playerGroup << "\n";
+  out << "  " << plural(summary.rooms.size(), "real room") << "\n";
+  for (const roomSummary& room : summary.rooms) out << "    " << roomLine(room) << "\n";
+}
+
+void formatTextScreens(std::ostringstream& out, const dataReport& report) {
+  out << "text screens:\n";
+  for (std::size_t index = 0; index < report.textScreens.size(); ++index) {
+    out << "  screen " << index << ":";
+    if (report.textScreens[index].empty()) out << " no lines";
+    out << "\n";
+    for (const textRecord& line : report.textScreens[index])
+      out << "    row " << line.top << ", column " << line.column << ": \""
+          << textOfCodes(line.text) << "\"\n";
+  }
+}
+
+}  // namespace
+
+std::string textOfCodes(std::string_view codes) {
+  std::string text;
+  for (const char code : codes) {
+    const auto glyph = static_cast<char>(code & kGlyphMask);
+    text += glyph < kLettersFirstGlyph ? static_cast<char>(glyph + kLettersBase) : glyph;
+  }
+  return text;
+}
+
+dataReport inspectData(const std::filesystem::path& directory) {
+  dataReport report;
+  report.directory = directory;
+  std::unique_ptr<headlessGame> game;
+  try {
+    game = std::make_unique<headlessGame>(directory);
+  } catch (const dataError& error) {
+    reportWithoutImage(report, error);
+    return report;
+  }
+  gameData& store = game->store();
+  report.files = screenFiles(directory, store);
+  report.imageLength = store.unpackedLength;
+  for (const auto& screen : store.textScreens) report.textScreens.push_back(screen->lines);
+
+  dataValidator validator(*game);
+  validator.checkScreenFiles();
+  validator.checkImage();
+  for (int32_t number = 1; number <= headlessGame::kLevels; ++number) {
+    level& built = game->enterLevel(number);
+    const std::vector<uint16_t> realRooms = game->realRooms();
+    validator.checkLevel(built, realRooms);
+    if (realRooms.size() == headlessGame::kRoomLimit)
+      validator.notes.push_back({findNumberedFile(store, built.record.picturesFile).shownName(), 0,
+                                 "level " + std::to_string(number) +
+                                     ": the rooms are counted up to " +
+                                     std::to_string(headlessGame::kRoomLimit) + " only"});
+    report.levels.push_back(summariseLevel(directory, *game, built, realRooms));
+  }
+  report.problems = std::move(validator.problems);
+  report.notes = std::move(validator.notes);
+  return report;
+}
+
+std::string formatReport(const dataReport& report) {
+  std::ostringstream out;
+  out << "data directory: " << report.directory.string() << "\n";
+  for (const reportedFile& entry : report.files) out << fileLine(entry) << "\n";
+  if (report.imageLength) out << "game image: " << *report.imageLength << " bytes unpacked\n";
+  for (const levelSummary& summary : report.levels) formatLevel(out, summary);
+  if (!report.textScreens.empty()) formatTextScreens(out, report);
+  for (const dataProblem& note : report.notes) out << "note: " << describeProblem(note) << "\n";
+  if (report.valid()) {
+    out << "no problems found\n";
+  } else {
+    out << plural(report.problems.size(), "problem") << ":\n";
+    for (const dataProblem& problem : report.problems)
+      out << "  " << describeProblem(problem) << "\n";
+  }
+  return out.str();
+}
+
+}  // namespace Sablewind

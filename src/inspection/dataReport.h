@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "graphics/graphicTextScreen.h"
+#include "inspection/dataFiles.h"
+#include "inspection/dataValidation.h"
+#include "world/levelRecord.h"
+
+namespace Sablewind {
+
+// A file the engine reads, where it was found and how long it is there.
+struct reportedFile {
+  std::string role;  // "game image", "status panel", ...
+  storedFile file;
+  std::uintmax_t size = 0;
+};
+
+struct roomSummary {
+  uint16_t number = 0;
+  std::size_t overlays = 0;
+  bool hasItem = false;
+  uint16_t itemX = 0, itemY = 0;
+  bool hasEnemy = false;
+  uint16_t enemyX = 0, enemyY = 0;
+  uint8_t enemyTag = 0;
+};
+
+struct levelSummary {
+  int32_t number = 0;
+  bool recordLoaded = false;
+  levelRecord record;  // without the room data
+  reportedFile picturesFile;
+  reportedFile roomDataFile;
+  uint16_t playerX = 0, playerY = 0, playerGroup = 0;
+  std::vector<roomSummary> rooms;  // the real rooms, room 1 first
+};
+
+// What the engine finds in a data directory, and what is wrong with it.
+struct dataReport {
+  std::filesystem::path directory;
+  std::vector<reportedFile> files;  // the game image, the logos, the panel, the title pictures
+  std::optional<std::size_t> imageLength;  // the unpacked game image; none when it cannot be read
+  std::vector<levelSummary> levels;
+  std::vector<std::vector<textRecord>> textScreens;  // index 0 to 7
+  std::vector<dataProblem> problems;
+  std::vector<dataProblem> notes;  // worth knowing, but the data is valid with them
+
+  bool valid() const { return problems.empty(); }
+};
+
+// Builds the engine headless on the directory, every level in turn with its real rooms, and
+// checks the data as it goes. A game image that cannot be read is itself the report's problem.
+dataReport inspectData(const std::filesystem::path& directory);
+
+// The report as lines of text: the files, the image, the levels, the text screens, then the
+// notes and the problems, one a line.
+std::string formatReport(const dataReport& report);
+
+// Character codes as the text they show. A code draws the glyph of its low six bits, and the
+// glyphs follow an ASCII-like code page: glyph g is the character 0x40 + g for g below 32 and
+// the character g from 32 on, so every code shows as one of the printable characters 0x20 to
+// 0x5F ("A" for 0x41, 0x01, 0x81 and 0xC1 alike).
+std::string textOfCodes(std::string_view codes);
+
+}  // namespace Sablewind

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "engine/engine.h"
+
+namespace Sablewind {
+
+class level;
+class room;
+
+// The engine on a data directory without a window, built as a run builds it (data store, back
+// buffer, HUD, input, the two logos, the player), for tools that look at what the game shows.
+// The levels are then built one at a time, each in place of the one before.
+class headlessGame {
+ public:
+  // The most rooms a level is taken to have: a sizes table of zeros would make every number a
+  // real room (each starting where the first does).
+  static constexpr uint16_t kRoomLimit = 999;
+  static constexpr int32_t kLevels = 6;
+
+  // Throws dataError when the game image cannot be read.
+  explicit headlessGame(const std::filesystem::path& dataDirectory);
+
+  Sablewind::engine& engine() { return *engine_; }
+  gameData& store() { return *engine_->store; }
+  // Builds level number (1 to 6) in place of the current one, as the run builds it.
+  Sablewind::level& enterLevel(int32_t number);
+  // The numbers of the current level's real rooms: 1 up to the last before the first that is not
+  // real (at most kRoomLimit); none when room 1 is not real.
+  std::vector<uint16_t> realRooms() const;
+  // Draws the room onto the back buffer as the game shows it once the player's health bar has
+  // filled: the panel with both bars (the enemy bar emptied, as a room change does), then the
+  // room's own tick.
+  void composeRoom(room& shown);
+
+ private:
+  std::unique_ptr<Sablewind::engine> engine_;
+};
+
+}  // namespace Sablewind

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "authoring/demo/demoLevels.h"
+#include "graphics/graphicSurface.h"
+#include "graphics/pngFile.h"
+#include "inspection/assetExport.h"
+#include "inspection/demoCopy.h"
+#include "support/temporaryDirectory.h"
+
+namespace Sablewind {
+namespace {
+
+using testing::demoDataDirectory;
+using testing::temporaryDirectory;
+
+// The names the demo's pictures get: what its levels hold, the fixed pictures and one sheet per
+// group and set of each actor.
+std::set<std::string> expectedNames() {
+  std::set<std::string> names = {"logo-tessary.png", "logo-corvane.png", "panel.png", "glyphs.png"};
+  for (int screen = 0; screen < 8; ++screen)
+    names.insert("text-screen-" + std::to_string(screen) + ".png");
+  for (const char* actorName : {"player", "enemy"})
+    for (int group = 0; group < 4; ++group)
+      for (int set = 0; set < 14; ++set)
+        names.insert(std::string(actorName) + "-group-" + std::to_string(group) + "-set-" +
+                     std::to_string(set) + ".png");
+  const auto& levels = demo::demoLevels();
+  for (std::size_t level = 0; level < levels.size(); ++level) {
+    const std::string prefix = "level-" + std::to_string(level + 1);
+    names.insert(prefix + "-title.png");
+    names.insert(prefix + "-strip.png");
+    for (std::size_t room = 0; room < levels[level].rooms.size(); ++room) {
+      const std::string roomPrefix = prefix + "-room-" + std::to_string(room + 1);
+      names.insert(roomPrefix + ".png");
+      names.insert(roomPrefix + "-background.png");
+      for (std::size_t overlay = 0; overlay < levels[level].rooms[room].overlays.size(); ++overlay)
+        names.insert(roomPrefix + "-overlay-" + std::to_string(overlay + 1) + ".png");
+      if (levels[level].rooms[room].item) names.insert(roomPrefix + "-item.png");
+    }
+  }
+  return names;
+}
+
+std::set<std::string> filesIn(const std::filesystem::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.insert(entry.path().filename().string());
+  return names;
+}
+
+TEST(assetExport, writesOnePictureOfEachKindIntoTheFolderAndLeavesOtherFiles) {
+  temporaryDirectory out;
+  const auto kept = out.write("pictures/notes.txt", std::vector<uint8_t>{'k', 'e', 'p', 't'});
+  std::size_t reported = 0;
+  const auto written =
+      exportAssets(demoDataDirectory(), out.path() / "pictures", {},
+                   [&](std::size_t count, const std::string&) { reported = count; });
+
+  const std::set<std::string> names(written.begin(), written.end());
+  EXPECT_EQ(names.size(), written.size()) << "a name written twice";
+  EXPECT_EQ(names, expectedNames());
+  EXPECT_EQ(reported, written.size());
+  auto present = filesIn(out.path() / "pictures");
+  EXPECT_EQ(present.erase("notes.txt"), 1u);
+  EXPECT_EQ(present, names);
+  EXPECT_EQ(out.read("pictures/notes.txt"), (std::vector<uint8_t>{'k', 'e', 'p', 't'}));
+  EXPECT_EQ(filesIn(out.path()), std::set<std::string>{"pictures"});
+}
+
+std::unique_ptr<graphicImage> surfaceOf(const rgbPicture& picture) {
+  auto surface = std::make_unique<graphicImage>(static_cast<uint16_t>(picture.width),
+                                                static_cast<uint16_t>(picture.height));
+  auto pixels = surface->pixels();
+  for (std::size_t pixel = 0; pixel < pixels.size(); ++pixel)
+    pixels[pixel] = uint32_t{picture.rgb[3 * pixel]} << 16 |
+                    uint32_t{picture.rgb[3 * pixel + 1]} << 8 | picture.rgb[3 * pixel + 2];
+  return surface;
+}
+
+// A stored-size picture magnified by the engine's own magnifier is the picture as the engine
+// shows it, for every single picture (sheets and composed screens are not magnified whole).
+TEST(assetExport, storedSizesMagnifyToThePicturesAsShown) {
+  temporaryDirectory out;
+  exportAssets(demoDataDirectory(), out.path() / "shown", {});
+  const auto written = exportAssets(demoDataDirectory(), out.path() / "stored", {true});
+  const std::string pictures[] = {"logo-tessary.png",
+                                  "panel.png",
+                                  "level-3-strip.png",
+                                  "level-2-room-2-background.png",
+                                  "level-2-room-2-overlay-1.png",
+                                  "level-2-room-2-item.png",
+                                  "level-6-room-8-overlay-3.png"};
+  for (const auto& name : pictures) {
+    SCOPED_TRACE(name);
+    ASSERT_NE(std::find(written.begin(), written.end(), name), written.end());
+    auto stored = surfaceOf(readPng(out.path() / "stored" / name));
+    stored->doubleSize();
+    const rgbPicture shown = readPng(out.path() / "shown" / name);
+    const rgbPicture magnified = pictureOfSurface(*stored);
+    EXPECT_EQ(magnified.width, shown.width);
+    EXPECT_EQ(magnified.height, shown.height);
+    EXPECT_TRUE(magnified.rgb == shown.rgb);
+  }
+  // Sheets hold their frames side by side at the stored size: 32 x 44 each.
+  const rgbPicture sheet = readPng(out.path() / "stored" / "player-group-0-set-0.png");
+  EXPECT_EQ(sheet.height, 44);
+  EXPECT_EQ(sheet.width % 32, 0);
+  EXPECT_EQ(readPng(out.path() / "stored" / "glyphs.png").width, 64);
+  EXPECT_EQ(readPng(out.path() / "stored" / "level-1-room-1.png").width, 640);
+}
+
+}  // namespace
+}  // namespace Sablewind

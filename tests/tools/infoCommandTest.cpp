@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "inspection/demoCopy.h"
+#include "support/runProgram.h"
+#include "support/temporaryDirectory.h"
+
+namespace Sablewind {
+namespace {
+
+using testing::demoCopy;
+using testing::demoDataDirectory;
+using testing::programResult;
+using testing::runProgram;
+
+programResult tool(std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), SABLEWIND_TOOL);
+  return runProgram(arguments);
+}
+
+TEST(infoCommand, reportsTheDemoAsValid) {
+  const programResult result = tool({"info", "--data", demoDataDirectory().string()});
+  EXPECT_EQ(result.exitCode, 0) << result.out;
+  for (const char* line : {"title pictures: $00000017 at Disk1/$00000017 (",
+                           "  room pictures: $0000000c at Disk3/$0000000c (", "level 6:\n",
+                           "    row 8, column 8: \"* SABLEWIND *\"\n", "no problems found\n"})
+    EXPECT_NE(result.out.find(line), std::string::npos) << line;
+}
+
+TEST(infoCommand, aBrokenCopyExitsOneWithALinePerProblem) {
+  demoCopy copy;
+  copy.truncate("Disk1/$00000003", 100);
+  copy.remove("Disk3/$0000000a");
+  const programResult result = tool({"info", "--data", copy.data().string()});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE(result.out.find("2 problems:\n"), std::string::npos) << result.out;
+  EXPECT_NE(
+      result.out.find("\n  Disk1/$00000003, offset 0: level 1's room data: does not unpack: "),
+      std::string::npos);
+  EXPECT_NE(
+      result.out.find("\n  $0000000a, offset 0: level 5: the room pictures file is missing\n"),
+      std::string::npos);
+}
+
+TEST(infoCommand, badArgumentsExitTwo) {
+  struct argumentCase {
+    std::vector<std::string> arguments;
+    int exitCode;
+    std::string message;
+  };
+  const argumentCase cases[] = {
+      {{"info", "--data"}, 2, "--data needs a directory"},
+      {{"info", "extra"}, 2, "unexpected argument 'extra'"},
+      {{"info", "--data", "/nonexistent/sablewind"},
+       1,
+       "/nonexistent/sablewind: no such directory"},
+  };
+  for (const auto& [arguments, exitCode, message] : cases) {
+    SCOPED_TRACE(arguments.back());
+    const programResult result = tool(arguments);
+    EXPECT_EQ(result.exitCode, exitCode);
+    EXPECT_NE(result.err.find(message), std::string::npos) << result.err;
+  }
+  const programResult help = tool({"info", "--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.out.find("usage: sablewind-tool info [--data DIR]"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace Sablewind

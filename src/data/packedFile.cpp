@@ -173,4 +173,18 @@ unpackResult unpackFile(std::span<const uint8_t> file, uint32_t extraRoom) {
   return current;
 }
 
+unpackResult unpackSignedFile(std::span<const uint8_t> file, uint32_t extraRoom) {
+  unpackResult result;
+  if (!hasPackedSignature(file)) {
+    result.error = "not a packed file";
+    return result;
+  }
+  result = unpackFile(file, extraRoom);
+  if (result.ok() && result.layers == 0) {
+    result = unpackResult{};
+    result.error = "packed file with no layers";
+  }
+  return result;
+}
+
 }  // namespace Sablewind

@@ -34,6 +34,10 @@ struct unpackResult {
 // no more than two layers' buffers alive at a time. Data that breaks the format is refused
 // with a reason (see docs/behaviour.md), never decoded past its buffers.
 unpackResult unpackFile(std::span<const uint8_t> file, uint32_t extraRoom);
+// A data file as the loaders take it: it must carry the signature, have at least one layer and
+// unpack; otherwise `error` is "not a packed file", "packed file with no layers" or the reason
+// the unpacker gives.
+unpackResult unpackSignedFile(std::span<const uint8_t> file, uint32_t extraRoom);
 unpackResult unpackBlock(std::span<const uint8_t> block, uint32_t extraRoom);
 
 }  // namespace Sablewind

@@ -70,7 +70,8 @@ SABLEWIND_AVX2 inline keyTest makeKeyTest(uint32_t firstKey, uint32_t secondKey)
 // The source pixels where they are no key, the destination pixels elsewhere.
 SABLEWIND_AVX2 inline __m256i keyedCopy(__m256i source, __m256i destination,
                                         const keyTest& keys) {
-  return _mm256_blendv_epi8(source, destination, keys.keyed(source));
+  const __m256i keyed = keys.keyed(source);
+  return _mm256_or_si256(_mm256_andnot_si256(keyed, source), _mm256_and_si256(keyed, destination));
 }
 
 // The fade of eight pixels at a channelwise level. With B', G' and R' the bytes of the
@@ -114,7 +115,8 @@ SABLEWIND_AVX2 inline __m256i fadeEight(__m256i pixels, const fadeConstants& con
   // Blue is in place in byte 0, red in byte 2; green comes from four bits further down.
   const __m256i bytes = _mm256_shuffle_epi8(word, constants.channelBytes);
   const __m256i channels =
-      _mm256_blendv_epi8(bytes, _mm256_slli_epi32(bytes, 4), constants.greenByte);
+      _mm256_or_si256(_mm256_andnot_si256(constants.greenByte, bytes),
+                      _mm256_and_si256(constants.greenByte, _mm256_slli_epi32(bytes, 4)));
   return _mm256_and_si256(_mm256_subs_epu8(channels, constants.steps), constants.channelBits);
 }
 

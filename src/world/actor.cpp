@@ -55,7 +55,7 @@ animationFrame* actor::currentFrame() {
   }
   if (!reportedMissingFrame_) {
     reportedMissingFrame_ = true;
-    warnWorldData(kGameImageName, groupName(groupNumber) + " set " + std::to_string(setNumber) +
+    warnAboutData(kGameImageName, groupName(groupNumber) + " set " + std::to_string(setNumber) +
                                       " does not exist; nothing is drawn");
   }
   return nullptr;
@@ -96,7 +96,7 @@ void actor::loadAnimations() {
     }
     addGroup(number, imageFromAddress(setTableAddress), frameData, problems);
     if (!problems.empty()) {
-      warnWorldData(kGameImageName, groupName(number) + ": " + joined(problems));
+      warnAboutData(kGameImageName, groupName(number) + ": " + joined(problems));
     }
   }
 }

@@ -38,7 +38,7 @@ std::span<const uint8_t> animationSet::frameBytes(uint32_t frameNumber) const {
   byteReader index(frameIndex);
   uint16_t number = index.u16At(2 * std::size_t{frameNumber});
   if (!index.ok()) {
-    warnWorldData(kGameImageName, name_ + ": the index entry of frame " +
+    warnAboutData(kGameImageName, name_ + ": the index entry of frame " +
                                       std::to_string(frameNumber) + " lies past the image");
     return {};
   }
@@ -46,7 +46,7 @@ std::span<const uint8_t> animationSet::frameBytes(uint32_t frameNumber) const {
   std::size_t offset = std::size_t{number} * frameSize;
   auto bytes = byteReader(frameData).availableAt(offset, frameSize);
   if (bytes.size() < frameSize) {
-    warnWorldData(kGameImageName, name_ + ": frame " + std::to_string(frameNumber) + " (number " +
+    warnAboutData(kGameImageName, name_ + ": frame " + std::to_string(frameNumber) + " (number " +
                                       std::to_string(number) + ") runs past its frame data");
   }
   return bytes;

@@ -38,21 +38,12 @@ std::optional<byteBuffer> loadUnpackedFile(uint32_t number) {
   const std::string name = numberedFileName(number);
   auto file = loadNumberedFile(number);
   if (!file) {
-    warnWorldData(name, "missing");
+    warnAboutData(name, "missing");
     return std::nullopt;
   }
-  if (!hasPackedSignature(*file)) {
-    warnWorldData(name, "not a packed file");
-    return std::nullopt;
-  }
-  auto unpacked = unpackFile(*file, levelRecord::kUnpackRoom);
+  auto unpacked = unpackSignedFile(*file, levelRecord::kUnpackRoom);
   if (!unpacked.ok()) {
-    warnWorldData(name, "does not unpack: " + unpacked.error);
-    return std::nullopt;
-  }
-  // With no layers there is no unpacked data of known size.
-  if (unpacked.layers == 0) {
-    warnWorldData(name, "packed file with no layers");
+    warnAboutData(name, unpacked.error);
     return std::nullopt;
   }
   return std::move(unpacked.bytes);
@@ -82,7 +73,7 @@ void level::buildTitlePictures() {
   auto part = [&](std::size_t start, std::size_t length, const std::string& what) {
     auto bytes = file.availableAt(start, length);
     if (titles && bytes.size() < length) {
-      warnWorldData(numberedFileName(kTitleFile), what + " runs past the end of the file");
+      warnAboutData(numberedFileName(kTitleFile), what + " runs past the end of the file");
     }
     return bytes;
   };
@@ -111,7 +102,7 @@ void level::readRecord() {
   read.overlaysEndAddress = fields.u32();
   read.paletteAddress = fields.u32();
   if (!fields.ok()) {
-    warnWorldData(kGameImageName,
+    warnAboutData(kGameImageName,
                   "the record of level " + std::to_string(levelNumber) + " lies past the image");
     return;
   }
@@ -124,7 +115,7 @@ void level::loadRoomFiles() {
   record.roomData = loadUnpackedFile(record.picturesFile + 1u);
   auto pictures = loadNumberedFile(record.picturesFile);
   if (!pictures || pictures->empty()) {
-    warnWorldData(record.picturesFileName(), pictures ? "empty" : "missing");
+    warnAboutData(record.picturesFileName(), pictures ? "empty" : "missing");
     return;
   }
   roomPictures = std::move(*pictures);
@@ -137,7 +128,7 @@ void level::setPlayerStart() {
                     static_cast<std::size_t>(levelNumber - 1) * gameImage::kPlayerStartSize,
                 gameImage::kPlayerStartSize);
   if (!start.ok()) {
-    warnWorldData(kGameImageName, "the player start of level " + std::to_string(levelNumber) +
+    warnAboutData(kGameImageName, "the player start of level " + std::to_string(levelNumber) +
                                       " lies past the image");
     return;
   }

@@ -83,7 +83,7 @@ std::span<const uint8_t> room::roomPaletteWords() const {
                    ? file.spanAt(record->paletteAddress - record->roomDataAddress, 32)
                    : std::span<const uint8_t>{};
   if (words.empty()) {
-    warnWorldData(record->roomDataFileName(),
+    warnAboutData(record->roomDataFileName(),
                   roomName(number) + ": the rooms' palette lies outside the file");
   }
   return words;
@@ -96,14 +96,14 @@ void room::loadBackground(std::span<const uint8_t> roomPictures,
   if (roomPictures.empty()) return;
   auto lookup = findBackground(*record, roomPictures, number);
   if (!lookup.problem.empty()) {
-    warnWorldData(lookup.file, lookup.problem);
+    warnAboutData(lookup.file, lookup.problem);
     return;
   }
   // The picture is a packed file inside the pictures file; the unpacked copy is decoded over the
   // whole length the unpacker reports, extra room included.
   auto unpacked = unpackFile(lookup.picture, levelRecord::kUnpackRoom);
   if (!unpacked.ok() || unpacked.layers == 0) {
-    warnWorldData(record->picturesFileName(),
+    warnAboutData(record->picturesFileName(),
                   roomName(number) + ": its picture " +
                       (unpacked.ok() ? "is a packed file with no layers"
                                      : "does not unpack: " + unpacked.error));
@@ -115,7 +115,7 @@ void room::loadBackground(std::span<const uint8_t> roomPictures,
 void room::loadOverlays(std::span<const uint8_t> paletteWords) {
   if (!record->roomData) return;
   if (record->overlaysEndAddress < record->roomDataAddress) {
-    warnWorldData(record->roomDataFileName(), "the overlay records end before the file begins");
+    warnAboutData(record->roomDataFileName(), "the overlay records end before the file begins");
     return;
   }
   byteReader file(*record->roomData);
@@ -125,7 +125,7 @@ void room::loadOverlays(std::span<const uint8_t> paletteWords) {
   // length, 10 + rows x columns x 8 taken as 16 bits, is never 0, so the walk always advances.
   for (unsigned read = 0; position < end && read < kOverlayAllowance; ++read) {
     if (!file.fits(position, kOverlayHeaderSize)) {
-      warnWorldData(record->roomDataFileName(),
+      warnAboutData(record->roomDataFileName(),
                     "the overlay record at " + std::to_string(position) + " runs past the file");
       return;
     }
@@ -138,13 +138,13 @@ void room::loadOverlays(std::span<const uint8_t> paletteWords) {
     const std::size_t dataStart = position + kOverlayHeaderSize;
     if (owner == number) {
       if (!file.fits(dataStart, dataLength)) {
-        warnWorldData(
+        warnAboutData(
             record->roomDataFileName(),
             "the overlay record at " + std::to_string(position) + ": its data runs past the file");
       } else if (!pictureSideFits(std::size_t{columns} * kOverlayColumnUnit) ||
                  !pictureSideFits(rows)) {
         if (dataLength != 0) {
-          warnWorldData(
+          warnAboutData(
               record->roomDataFileName(),
               "the overlay record at " + std::to_string(position) + " is too large to draw");
         }
@@ -161,14 +161,14 @@ void room::loadOverlays(std::span<const uint8_t> paletteWords) {
 void room::loadItem() {
   auto start = gameImage::offsetOfAddress(record->itemsAddress);
   if (!start) {
-    warnWorldData(kGameImageName, roomName(number) + ": the item list lies below the image");
+    warnAboutData(kGameImageName, roomName(number) + ": the item list lies below the image");
     return;
   }
   byteReader image = worldImage();
   // Each record advances by at least its 8-byte header, so the walk ends at the image's end.
   for (std::size_t position = *start;;) {
     if (!image.fits(position, kItemHeaderSize)) {
-      warnWorldData(kGameImageName, roomName(number) + ": the item list runs past the image");
+      warnAboutData(kGameImageName, roomName(number) + ": the item list runs past the image");
       return;
     }
     const uint16_t owner = image.u16At(position);
@@ -184,7 +184,7 @@ void room::loadItem() {
     if (owner == number) {
       const std::size_t dataStart = position + kItemHeaderSize;
       if (!image.fits(dataStart, dataLength)) {
-        warnWorldData(kGameImageName, roomName(number) + ": its item's data runs past the image");
+        warnAboutData(kGameImageName, roomName(number) + ": its item's data runs past the image");
       } else if (header.widthInUnits != 0 && header.rows != 0) {
         item = std::make_unique<Sablewind::item>(header, image.spanAt(dataStart, dataLength));
       }
@@ -208,7 +208,7 @@ void room::loadEnemy() {
   const uint8_t row = image.u8At(entry + 2 * stride);
   const uint8_t tag = image.u8At(entry + 3 * stride);
   if (!image.ok()) {
-    warnWorldData(kGameImageName,
+    warnAboutData(kGameImageName,
                   roomName(number) + ": its enemy placement does not fit in the image");
     return;
   }

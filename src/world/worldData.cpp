@@ -1,15 +1,9 @@
 #include "world/worldData.h"
 
-#include <cstdio>
-
 #include "data/gameData.h"
 #include "data/gameImage.h"
 
 namespace Sablewind {
-
-void warnWorldData(const std::string& file, const std::string& reason) {
-  std::fprintf(stderr, "sablewind: warning: %s: %s\n", file.c_str(), reason.c_str());
-}
 
 byteReader worldImage() {
   return dataStore->imageReader();

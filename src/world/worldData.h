@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/byteReader.h"
+#include "data/dataWarning.h"
 
 namespace Sablewind {
 
@@ -15,10 +16,6 @@ inline constexpr const char* kGameImageName = "Game";
 // The largest side of a picture built from the data: its magnified size must still fit the
 // 16-bit sizes and positions of the surfaces and blits.
 inline constexpr uint32_t kLargestPictureSide = 32767;
-
-// Optional world data that is missing or invalid: one line "sablewind: warning: <file>: <reason>"
-// on stderr. The caller leaves the affected picture empty and the run goes on.
-void warnWorldData(const std::string& file, const std::string& reason);
 
 // A bounded reader over the game image of the data store.
 byteReader worldImage();

@@ -42,17 +42,22 @@ void PrintTo(const renderCase& render, std::ostream* out) {
   *out << render.what;
 }
 
-// The whole program on the demo data, headless: the back buffer after a number of passes, each
-// picture looked at once and pinned by the hash of its pixels.
+// The whole program on the demo data, headless: the back buffer after a number of passes. Each
+// picture was looked at once and is pinned by the hash of its pixels; a change to the demo's
+// art or to the engine's drawing shows up here, and the new pictures must be looked at again.
 const renderCase kRenders[] = {
-    {"first logo, holding at full colour", 1, 12, {}, 0},
-    {"second logo, holding at full colour", 1, 250, {}, 0},
-    {"panel over the story page", 1, 460, {}, 0},
-    {"title of level 1", 1, 560, {}, 0},
-    {"title of level 4 with its strip", 4, 560, {}, 0},
-    {"level 1, room 2: gate, banners, key and goblin", 1, 660, {600, 610}, 0},
-    {"level 4, room 2: ice cave, hero facing left", 4, 660, {600, 610}, 0},
-    {"level 6, room 8: the tower's top", 6, 700, {600, 610, 620, 630, 640, 650, 660, 670}, 0},
+    {"first logo, holding at full colour", 1, 12, {}, 0x4727069c098620e5},
+    {"second logo, holding at full colour", 1, 250, {}, 0xcd68554448ee2fa5},
+    {"panel over the story page", 1, 460, {}, 0x2ecea3507e9ce145},
+    {"title of level 1", 1, 560, {}, 0x3a8a8d1a48d1a2e5},
+    {"title of level 4 with its strip", 4, 560, {}, 0x30ef58bcf3d4a405},
+    {"level 1, room 2: gate, banners, key and goblin", 1, 660, {600, 610}, 0x183f7e4f04f59945},
+    {"level 4, room 2: ice cave, hero facing left", 4, 660, {600, 610}, 0xaed2023fe849f8a5},
+    {"level 6, room 8: the tower's top",
+     6,
+     700,
+     {600, 610, 620, 630, 640, 650, 660, 670},
+     0x337e982d4240bb45},
 };
 
 class demoRenderTest : public ::testing::TestWithParam<renderCase> {

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+namespace Sablewind {
+
+// Optional game data that is missing or invalid: one line "sablewind: warning: FILE: REASON"
+// on stderr. The caller leaves the picture concerned empty and the run goes on.
+void warnAboutData(const std::string& file, const std::string& reason);
+
+}  // namespace Sablewind

@@ -115,8 +115,7 @@ SABLEWIND_AVX2 inline __m256i fadeEight(__m256i pixels, const fadeConstants& con
   // Blue is in place in byte 0, red in byte 2; green comes from four bits further down.
   const __m256i bytes = _mm256_shuffle_epi8(word, constants.channelBytes);
   const __m256i channels =
-      _mm256_or_si256(_mm256_andnot_si256(constants.greenByte, bytes),
-                      _mm256_and_si256(constants.greenByte, _mm256_slli_epi32(bytes, 4)));
+      _mm256_blendv_epi8(bytes, _mm256_slli_epi32(bytes, 4), constants.greenByte);
   return _mm256_and_si256(_mm256_subs_epu8(channels, constants.steps), constants.channelBits);
 }
 
@@ -145,6 +144,12 @@ SABLEWIND_AVX2 std::size_t blitAndFadeRow(uint32_t* destination, const uint32_t*
   const keyTest keys = makeKeyTest(firstKey, secondKey);
   const fadeConstants constants = makeFadeConstants(channelwiseLevel);
   std::size_t i = 0;
+  for (; i + 2 * kLanes <= count; i += 2 * kLanes) {
+    const __m256i drawn = keyedCopy(load(source + i), load(destination + i), keys);
+    const __m256i drawn2 = keyedCopy(load(source + i + kLanes), load(destination + i + kLanes), keys);
+    store(destination + i, fadeEight(drawn, constants));
+    store(destination + i + kLanes, fadeEight(drawn2, constants));
+  }
   for (; i + kLanes <= count; i += kLanes) {
     const __m256i drawn = keyedCopy(load(source + i), load(destination + i), keys);
     store(destination + i, fadeEight(drawn, constants));

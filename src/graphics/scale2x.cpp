@@ -12,8 +12,8 @@ namespace {
 template <typename pixel>
 inline void scalePixel(pixel* out, pixel near, pixel far, pixel left, pixel centre, pixel right) {
   const bool edgesMeet = (near != far) & (left != right);
-  out[0] = edgesMeet & (left == near) ? near : centre;
-  out[1] = edgesMeet & (right == near) ? near : centre;
+  out[0] = (edgesMeet & (left == near)) ? near : centre;
+  out[1] = (edgesMeet & (right == near)) ? near : centre;
 }
 
 // The first column, the inner columns and the last column as three stretches, so that the

@@ -42,6 +42,7 @@ class storedSizePicture : public graphicSurface {
     indices = built.indices;
     decoded = true;
   }
+  // The indices are those of the built picture, decoded already.
   void decode(std::span<const uint8_t>) override {}
 
  private:
@@ -54,6 +55,17 @@ class storedSizePicture : public graphicSurface {
 struct pictureLayout {
   std::optional<uint16_t> stripHeight;  // none: row-major
 };
+
+// The built picture drawn again at its stored size in its layout.
+std::unique_ptr<graphicSurface> storedSizeCopy(const graphicSurface& built, pictureLayout layout) {
+  auto stored = std::make_unique<storedSizePicture>(built);
+  if (layout.stripHeight) {
+    renderColumnStrips(*stored, *layout.stripHeight, false);
+  } else {
+    stored->render(false);
+  }
+  return stored;
+}
 
 std::string levelPrefix(int32_t number) {
   return "level-" + std::to_string(number);
@@ -119,17 +131,11 @@ void assetExporter::write(const std::string& name, const graphicSurface& surface
 
 void assetExporter::writePicture(const std::string& name, const graphicSurface& built,
                                  pictureLayout layout) {
-  if (!options_.native || !built.doubled) {
-    write(name, built);
-    return;
-  }
-  storedSizePicture stored(built);
-  if (layout.stripHeight) {
-    renderColumnStrips(stored, *layout.stripHeight, false);
+  if (options_.native && built.doubled) {
+    write(name, *storedSizeCopy(built, layout));
   } else {
-    stored.render(false);
+    write(name, built);
   }
-  write(name, stored);
 }
 
 void assetExporter::exportScreens() {
@@ -175,13 +181,11 @@ void assetExporter::exportActor(actor& shown, const actorKind& kind, const std::
       for (std::size_t frame = 0; frame < frames; ++frame) {
         const animationFrame* built = set.frame(static_cast<uint32_t>(frame));
         const auto column = static_cast<uint16_t>(frame * animationFrame::kWidth);
-        if (!options_.native) {
+        if (options_.native) {
+          blit(storedSizeCopy(*built, strips).get(), 0, column, sheet, kFillColour, kFillColour);
+        } else {
           blit(built, 0, column, sheet, kFillColour, kFillColour);
-          continue;
         }
-        storedSizePicture stored(*built);
-        renderColumnStrips(stored, *strips.stripHeight, false);
-        blit(&stored, 0, column, sheet, kFillColour, kFillColour);
       }
       write(name + "-group-" + std::to_string(groupNumber) + "-set-" + std::to_string(setNumber) +
                 ".png",

@@ -13,9 +13,10 @@ namespace Sablewind {
 // The file name under which problems found in the game image are reported.
 inline constexpr const char* kGameImageName = "Game";
 
-// The largest side of a picture built from the data: its magnified size must still fit the
-// 16-bit sizes and positions of the surfaces and blits.
-inline constexpr uint32_t kLargestPictureSide = 32767;
+// The largest side of a picture built from the data, before magnification. Magnified, a row of
+// 32-bit pixels must fit the 16-bit row pitch of an SDL 1.2 surface (16383 pixels at most), and
+// the whole picture stays within 64 MiB; the game's own pictures are at most 320 pixels wide.
+inline constexpr uint32_t kLargestPictureSide = 2048;
 
 // A bounded reader over the game image of the data store.
 byteReader worldImage();

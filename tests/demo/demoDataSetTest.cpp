@@ -199,9 +199,11 @@ TEST_F(demoDataSetTest, everyListedFrameOfBothActorsShowsAFigure) {
 // 34 pieces of two columns each make one unbroken bar in the panel's bottom strip.
 TEST_F(demoDataSetTest, thePlayerBarGrowsIntoOneUnbrokenBar) {
   const auto game = startEngine(1);
-  for (int piece = 0; piece <= 33; ++piece) game->hud->stepPlayerBar(33);
+  for (int piece = 0; piece < demo::kPlayerBarPieces; ++piece) game->hud->stepPlayerBar(33);
   const graphicImage& layer = *game->hud->playerLayer;
-  const int left = 2 * demo::kPlayerBarLeft, right = 2 * (demo::kPlayerBarLeft + 68);
+  const int left = 2 * demo::kPlayerBarLeft,
+            right =
+                2 * (demo::kPlayerBarLeft + demo::kPlayerBarPieces * demo::kPlayerBarPieceWidth);
   for (int row = 2 * demo::kPlayerBarTop; row < 2 * (demo::kPlayerBarTop + demo::kPlayerBarRows);
        ++row) {
     const auto line =

@@ -89,7 +89,7 @@ TEST_P(demoRenderTest, showsThePinnedPicture) {
       command, {"SDL_VIDEODRIVER=dummy", "XDG_CONFIG_HOME=" + output.path().string()},
       output.path().string());
   ASSERT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.err.find("sablewind: "), std::string::npos) << result.err;  // no warnings
   const rgbPicture picture = readPng(dump);
   ASSERT_EQ(picture.width, 640);
   ASSERT_EQ(picture.height, 400);

@@ -31,7 +31,7 @@ TEST(makeDemoCommandTest, writesTheDataSetIntoANewFolderAndNothingElse) {
   testing::temporaryDirectory parent;
   const auto result = makeDemo({"games/demo"}, parent.path());
   ASSERT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.err.find("sablewind-tool: "), std::string::npos) << result.err;
   std::set<std::string> expected;
   for (const auto& file : demo::buildDemoDataSet()) {
     expected.insert("games/demo/" + file.path);

@@ -81,3 +81,59 @@ TEST_F(engineProgram, aWindowThatCannotOpenIsReportedWithoutACrash) {
 
 }  // namespace
 }  // namespace Sablewind
+
+namespace Sablewind {
+namespace {
+
+// Runs the engine on the demo data set in a folder of its own.
+programResult runOnDemo(const temporaryDirectory& folder, std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(),
+                   {SABLEWIND_ENGINE, "--headless", "--data", SABLEWIND_DEMO_DATA});
+  return runProgram(arguments, {"XDG_CONFIG_HOME=" + folder.path().string()},
+                    folder.path().string());
+}
+
+rgbPicture onlyPngIn(const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> found;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.path().extension() == ".png") found.push_back(entry.path());
+  EXPECT_EQ(found.size(), 1u);
+  return found.empty() ? rgbPicture{} : readPng(found.front());
+}
+
+TEST(engineOnDemoData, f12WritesTheBackBufferThatDumpShowsAfterThePassBefore) {
+  temporaryDirectory folder;
+  std::filesystem::create_directory(folder.path() / "shots");
+  // Pass 700 shows the level's title; F12 is taken in the input step of pass 701.
+  auto shot =
+      runOnDemo(folder, {"--frames", "701", "--release", "701:f12", "--screenshots", "shots"});
+  ASSERT_EQ(shot.exitCode, 0) << shot.err;
+  EXPECT_NE(shot.out.find("shots/sablewind-"), std::string::npos) << shot.out;
+  auto dump = runOnDemo(folder, {"--frames", "700", "--dump", "dump.png"});
+  ASSERT_EQ(dump.exitCode, 0) << dump.err;
+  auto screenshot = onlyPngIn(folder.path() / "shots");
+  auto dumped = readPng(folder.path() / "dump.png");
+  EXPECT_EQ(screenshot.width, 640);
+  EXPECT_TRUE(screenshot.rgb == dumped.rgb) << "the screenshot differs from the dump";
+}
+
+TEST(engineOnDemoData, aChosenFireKeyEndsTheTitleAndRightCtrlNoLongerDoes) {
+  temporaryDirectory folder;
+  auto frame = [&](const std::vector<std::string>& extra, const std::string& name) {
+    std::vector<std::string> arguments = {"--frames", "601", "--dump", name};
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    auto result = runOnDemo(folder, arguments);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    return readPng(folder.path() / name).rgb;
+  };
+  auto title = frame({}, "title.png");
+  auto spaceFired = frame({"--fire", "space", "--release", "600:space"}, "space.png");
+  auto ctrlFired = frame({"--release", "600:fire"}, "ctrl.png");
+  auto ctrlIgnored = frame({"--fire", "space", "--release", "600:fire"}, "ignored.png");
+  EXPECT_TRUE(spaceFired == ctrlFired) << "space as fire key shows the first room";
+  EXPECT_FALSE(spaceFired == title);
+  EXPECT_TRUE(ctrlIgnored == title) << "right Ctrl is an ordinary key once another is chosen";
+}
+
+}  // namespace
+}  // namespace Sablewind

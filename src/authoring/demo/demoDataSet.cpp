@@ -29,7 +29,6 @@ namespace {
 constexpr unsigned kPlanes = 4;
 constexpr uint16_t kPanelFile = 22;
 constexpr uint16_t kTitleFile = 23;
-constexpr int kBarPieces = static_cast<int>(gameImage::kPlayerBarEntries);
 
 std::vector<uint8_t> planesOf(const indexCanvas& picture) {
   return writeRowMajorBitplanes(picture.pixels(), kPlanes);
@@ -73,9 +72,9 @@ uint8_t byteField(int value, const char* what) {
 std::vector<playerBarPiece> playerBarPieces() {
   using namespace shared;
   std::vector<playerBarPiece> pieces;
-  for (int piece = 0; piece < kBarPieces; ++piece) {
+  for (int piece = 0; piece < kPlayerBarPieces; ++piece) {
     const int x = kPlayerBarLeft + kPlayerBarPieceWidth * piece;
-    const auto third = static_cast<std::size_t>(piece * 3 / kBarPieces);
+    const auto third = static_cast<std::size_t>(piece * 3 / kPlayerBarPieces);
     const uint8_t main = std::array<uint8_t, 3>{kRed, kGold, kGreen}[third];
     const uint8_t dark = std::array<uint8_t, 3>{kDarkRed, kBrown, kDarkGreen}[third];
     // The piece's planes hold twice the rows it shows; the rows past them stay black.

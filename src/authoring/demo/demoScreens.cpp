@@ -44,16 +44,16 @@ void drawRing(indexCanvas& canvas, canvasPoint centre, int radius, int width, ui
   canvas.draw(disc, centre.x - radius, centre.y - radius, 0);
 }
 
+// Stars in the given colours, only where the canvas shows the colour of the night.
 void drawStars(indexCanvas& canvas, int x, int y, int width, int height, int count, uint32_t seed,
-               std::initializer_list<uint8_t> colours, uint8_t onlyOver) {
+               std::initializer_list<uint8_t> colours, uint8_t night) {
   demoRandom random(seed);
   const std::vector<uint8_t> shades(colours);
   for (int i = 0; i < count; ++i) {
     const int sx = x + random.below(width), sy = y + random.below(height);
     const uint8_t colour =
         shades[static_cast<std::size_t>(random.below(static_cast<int>(shades.size())))];
-    if (canvas.at(sx, sy) != onlyOver && onlyOver != 0xFF) continue;
-    canvas.set(sx, sy, colour);
+    if (canvas.at(sx, sy) == night) canvas.set(sx, sy, colour);
   }
 }
 
@@ -222,7 +222,7 @@ indexCanvas drawPanel() {
   drawText(picture, 12, 158, "SABLEWIND", title);
   drawText(picture, 14, 180, "THE SIX WINDS", plainText(kStoneBright, kStoneDeep));
   drawText(picture, kPlayerBarLeft, 155, "HERO", label);
-  constexpr int kBarLength = 34 * kPlayerBarPieceWidth;
+  constexpr int kBarLength = kPlayerBarPieces * kPlayerBarPieceWidth;
   drawSlot(picture, kPlayerBarLeft - 3, kPlayerBarTop - 3, kBarLength + 6, kPlayerBarRows + 6);
   return picture;
 }

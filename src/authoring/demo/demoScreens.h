@@ -21,6 +21,7 @@ constexpr int kPlayerBarLeft = 146;
 constexpr int kPlayerBarTop = 168;
 constexpr int kPlayerBarRows = 6;
 constexpr int kPlayerBarPieceWidth = 2;
+constexpr int kPlayerBarPieces = 34;
 
 // The level title pictures in the shared palette: the picture common to all levels (240 x 89)
 // and a level's strip (240 x 39) with its number and name.

@@ -78,8 +78,8 @@ int runExport(const std::vector<std::string>& arguments) {
 
 const commandRegistration registration(
     {"export", kUsage,
-     "writes every picture as PNG: logos, panel, titles, rooms as shown, sprites, glyphs, text "
-     "screens (--native: stored size; rooms and text screens stay as shown)",
+     "writes every picture as a PNG into OUTDIR, magnified as the engine shows it or, with "
+     "--native, at its stored size (composed rooms and text screens keep the engine's size)",
      runExport});
 
 }  // namespace

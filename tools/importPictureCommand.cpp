@@ -87,8 +87,8 @@ int runImportPicture(const std::vector<std::string>& arguments) {
 
 const commandRegistration registration(
     {"import-picture", kUsage,
-     "turns a 320 x 200 PNG into a packed screen picture (a logo or the panel), reducing it to "
-     "16 colours of the 3-bit palette with ordered dithering when it has more",
+     "makes a packed screen picture (a logo, the panel) of a 320 x 200 PNG, dithered to 16 "
+     "colours of the 3-bit palette when it has more",
      runImportPicture});
 
 }  // namespace

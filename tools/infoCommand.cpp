@@ -53,7 +53,8 @@ int runInfo(const std::vector<std::string>& arguments) {
 
 const commandRegistration registration(
     {"info", kUsage,
-     "lists the data files, levels, rooms and text screens and checks them (exit 1: problems)",
+     "lists the data files, levels, rooms and text screens and checks them: one line per "
+     "problem, exit 1 when there is one",
      runInfo});
 
 }  // namespace

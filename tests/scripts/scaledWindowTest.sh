@@ -31,8 +31,10 @@ for _ in $(seq 100); do
   [ -n "$geometry" ] && break
   sleep 0.1
 done
-wait "$engine_pid"
+status=0
+wait "$engine_pid" || status=$?
 engine_pid=""
+[ "$status" -eq 0 ] || { echo "the engine exited with $status"; cat "$work/log"; exit 1; }
 echo "window: ${geometry%+}"
 [ "${geometry%+}" = "1920x1200" ] || { echo "expected a 1920x1200 window"; cat "$work/log"; exit 1; }
 size="$(python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(24); print("%dx%d" % struct.unpack(">II", d[16:24]))' "$work/out.png")"

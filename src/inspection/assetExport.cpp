@@ -209,8 +209,11 @@ std::vector<std::size_t> assetExporter::knownTableStarts(
   const byteReader image = store_.imageReader();
   for (const actorKind* kind : {&actorPlayer::kKind, &actorEnemy::kKind}) {
     for (const actorGroupTables& group : readActorGroups(image, *kind)) {
-      for (uint32_t address : {group.setTableAddress, group.frameDataAddress})
-        if (auto offset = gameImage::offsetOfAddress(address)) starts.push_back(*offset);
+      if (auto table = gameImage::offsetOfAddress(group.setTableAddress)) starts.push_back(*table);
+      // A mirror mark names no place in the image.
+      if (auto frames = gameImage::offsetOfAddress(group.frameDataAddress);
+          frames && !group.mirrored)
+        starts.push_back(*frames);
     }
   }
   const uint8_t* imageStart = store_.image.data();

@@ -96,8 +96,9 @@ std::string hexNumber(uint32_t value) {
 std::string fileLine(const reportedFile& entry) {
   std::string line = entry.role + ": " + entry.file.name;
   if (!entry.file.path) return line + ": missing";
-  return line + " at " + entry.file.path->generic_string() + " (" + std::to_string(entry.size) +
-         " bytes)";
+  const std::string where = entry.file.path->generic_string();
+  if (where != entry.file.name) line += " at " + where;
+  return line + " (" + std::to_string(entry.size) + " bytes)";
 }
 
 std::string plural(std::size_t count, const std::string& word) {
@@ -199,7 +200,7 @@ std::string formatReport(const dataReport& report) {
   std::ostringstream out;
   out << "data directory: " << report.directory.string() << "\n";
   for (const reportedFile& entry : report.files) out << fileLine(entry) << "\n";
-  if (report.imageLength) out << "game image: " << *report.imageLength << " bytes unpacked\n";
+  if (report.imageLength) out << "unpacked game image: " << *report.imageLength << " bytes\n";
   for (const levelSummary& summary : report.levels) formatLevel(out, summary);
   if (!report.textScreens.empty()) formatTextScreens(out, report);
   for (const dataProblem& note : report.notes) out << "note: " << describeProblem(note) << "\n";

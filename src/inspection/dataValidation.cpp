@@ -179,7 +179,7 @@ void dataValidator::checkImage() {
 void dataValidator::checkFixedLocations() {
   for (const auto& [offset, length, what] : kFixedLocations) {
     if (!image_.fits(offset, length))
-      addImage(offset, std::string(what) + " run past the end of the image (" +
+      addImage(offset, std::string(what) + ": past the end of the image (" +
                            std::to_string(image_.size()) + " bytes)");
   }
 }

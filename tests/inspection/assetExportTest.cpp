@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 
+#include "authoring/demo/demoActors.h"
 #include "authoring/demo/demoLevels.h"
 #include "graphics/graphicSurface.h"
 #include "graphics/pngFile.h"
@@ -55,7 +58,10 @@ std::set<std::string> filesIn(const std::filesystem::path& folder) {
 
 TEST(assetExport, writesOnePictureOfEachKindIntoTheFolderAndLeavesOtherFiles) {
   temporaryDirectory out;
-  const auto kept = out.write("pictures/notes.txt", std::vector<uint8_t>{'k', 'e', 'p', 't'});
+  out.write("pictures/notes.txt", std::vector<uint8_t>{'k', 'e', 'p', 't'});
+  // A link under one of the exporter's names is replaced, not written through.
+  const auto outside = out.write("outside.txt", std::vector<uint8_t>{'o'});
+  std::filesystem::create_symlink(outside, out.path() / "pictures" / "panel.png");
   std::size_t reported = 0;
   const auto written =
       exportAssets(demoDataDirectory(), out.path() / "pictures", {},
@@ -69,7 +75,25 @@ TEST(assetExport, writesOnePictureOfEachKindIntoTheFolderAndLeavesOtherFiles) {
   EXPECT_EQ(present.erase("notes.txt"), 1u);
   EXPECT_EQ(present, names);
   EXPECT_EQ(out.read("pictures/notes.txt"), (std::vector<uint8_t>{'k', 'e', 'p', 't'}));
-  EXPECT_EQ(filesIn(out.path()), std::set<std::string>{"pictures"});
+  EXPECT_EQ(filesIn(out.path()), (std::set<std::string>{"outside.txt", "pictures"}));
+  EXPECT_EQ(out.read("outside.txt"), std::vector<uint8_t>{'o'});
+  EXPECT_FALSE(std::filesystem::is_symlink(out.path() / "pictures" / "panel.png"));
+
+  // A sheet holds the frames its set's index lists, side by side at the size the engine shows.
+  const std::pair<const char*, std::array<animationGroupData, 4>> actors[] = {
+      {"player", demo::heroAnimations()}, {"enemy", demo::goblinAnimations()}};
+  for (const auto& [actorName, groups] : actors) {
+    for (std::size_t group = 0; group < groups.size(); ++group) {
+      for (std::size_t set = 0; set < kAnimationSets; ++set) {
+        const std::string name = std::string(actorName) + "-group-" + std::to_string(group) +
+                                 "-set-" + std::to_string(set) + ".png";
+        const rgbPicture sheet = readPng(out.path() / "pictures" / name);
+        EXPECT_EQ(sheet.width, 64 * static_cast<int>(groups[group].setFrameNumbers[set].size()))
+            << name;
+        EXPECT_EQ(sheet.height, 88) << name;
+      }
+    }
+  }
 }
 
 std::unique_ptr<graphicImage> surfaceOf(const rgbPicture& picture) {

@@ -11,16 +11,6 @@ namespace Sablewind {
 
 namespace {
 
-constexpr std::size_t kMaxUnpackedLength = 0xFFFFFF;
-constexpr std::size_t kMinMatch = 3;
-constexpr std::size_t kMaxMatch = 18;
-constexpr std::size_t kMaxDistance = 4095;
-constexpr std::size_t kItemsPerFlag = 8;
-constexpr std::size_t kLineBytes = 160;
-constexpr std::size_t kPlaneRowBytes = 40;
-constexpr std::size_t kGroupsPerLine = 20;
-constexpr std::size_t kPlanes = 4;
-
 void checkLength(std::size_t length) {
   if (length > kMaxUnpackedLength)
     throw packError("a block holds at most " + std::to_string(kMaxUnpackedLength) + " bytes, not " +
@@ -59,7 +49,7 @@ class prefixChains {
   // The longest run, at most cap bytes, that p shares with a chained position in the window.
   repeat longest(std::size_t p, std::size_t cap) const {
     repeat best;
-    for (int32_t q = newest_[hash(p)]; q >= 0 && p - q <= kMaxDistance; q = older_[q]) {
+    for (int32_t q = newest_[hash(p)]; q >= 0 && p - q <= kLzMaxDistance; q = older_[q]) {
       // Only a candidate that also matches one byte beyond the best so far can beat it.
       if (data_[q + best.length] != data_[p + best.length]) continue;
       std::size_t length = 0;
@@ -94,15 +84,15 @@ constexpr std::size_t kLongPrefix = 8;
 repeats findRepeats(std::span<const uint8_t> data) {
   const std::size_t n = data.size();
   repeats found{std::vector<uint8_t>(n, 0), std::vector<uint16_t>(n, 0)};
-  prefixChains shortPrefixes(data, kMinMatch);
+  prefixChains shortPrefixes(data, kLzMinMatch);
   prefixChains longPrefixes(data, kLongPrefix);
   for (std::size_t p = 0; shortPrefixes.covers(p); ++p) {
-    const std::size_t limit = std::min(kMaxMatch, n - p);
+    const std::size_t limit = std::min(kLzMaxMatch, n - p);
     repeat best;
     if (longPrefixes.covers(p)) best = longPrefixes.longest(p, limit);
     if (best.length < kLongPrefix)
       best = shortPrefixes.longest(p, std::min(limit, kLongPrefix - 1));
-    if (best.length >= kMinMatch) {
+    if (best.length >= kLzMinMatch) {
       found.length[p] = static_cast<uint8_t>(best.length);
       found.distance[p] = static_cast<uint16_t>(best.distance);
     }
@@ -129,13 +119,13 @@ std::optional<parse> cheapestParse(std::span<const uint8_t> data, const repeats&
                                    bool inPlace) {
   const std::size_t n = data.size();
   constexpr std::size_t kRows = 32;  // items reach at most 18 positions ahead
-  std::array<std::array<uint32_t, kItemsPerFlag>, kRows> cost{};
-  std::vector<uint8_t> choice(n * kItemsPerFlag, 0);
+  std::array<std::array<uint32_t, kLzItemsPerFlag>, kRows> cost{};
+  std::vector<uint8_t> choice(n * kLzItemsPerFlag, 0);
   cost[n % kRows].fill(0);
   for (std::size_t p = n; p-- > 0;) {
-    for (std::size_t announced = 0; announced < kItemsPerFlag; ++announced) {
+    for (std::size_t announced = 0; announced < kLzItemsPerFlag; ++announced) {
       const uint32_t flagByte = announced == 0 ? 1 : 0;
-      const std::size_t next = (announced + 1) % kItemsPerFlag;
+      const std::size_t next = (announced + 1) % kLzItemsPerFlag;
       uint32_t best = kUnreachable;
       uint8_t bestItem = 0;
       auto consider = [&](std::size_t produced, uint32_t itemBytes) {
@@ -145,10 +135,11 @@ std::optional<parse> cheapestParse(std::span<const uint8_t> data, const repeats&
         bestItem = static_cast<uint8_t>(produced);
       };
       consider(1, 1);
-      for (std::size_t length = kMinMatch; length <= found.length[p]; ++length) consider(length, 2);
+      for (std::size_t length = kLzMinMatch; length <= found.length[p]; ++length)
+        consider(length, 2);
       if (inPlace && best != kUnreachable && best > n - p) best = kUnreachable;
       cost[p % kRows][announced] = best;
-      choice[p * kItemsPerFlag + announced] = best == kUnreachable ? 0 : bestItem;
+      choice[p * kLzItemsPerFlag + announced] = best == kUnreachable ? 0 : bestItem;
     }
   }
   if (n > 0 && cost[0][0] == kUnreachable) return std::nullopt;
@@ -156,8 +147,8 @@ std::optional<parse> cheapestParse(std::span<const uint8_t> data, const repeats&
   parse result;
   result.streamLength = n > 0 ? cost[0][0] : 0;
   std::size_t consumed = 0;
-  for (std::size_t p = 0, announced = 0; p < n; announced = (announced + 1) % kItemsPerFlag) {
-    uint8_t item = choice[p * kItemsPerFlag + announced];
+  for (std::size_t p = 0, announced = 0; p < n; announced = (announced + 1) % kLzItemsPerFlag) {
+    uint8_t item = choice[p * kLzItemsPerFlag + announced];
     std::size_t left = result.streamLength - consumed;
     if (left > n - p) result.worstOvertake = std::max(result.worstOvertake, left - (n - p));
     consumed += (announced == 0 ? 1 : 0) + (item == 1 ? 1 : 2);
@@ -173,7 +164,7 @@ byteBuffer encodeStream(std::span<const uint8_t> data, const repeats& found,
   std::size_t flagAt = 0;
   std::size_t p = 0;
   for (std::size_t i = 0; i < items.size(); ++i) {
-    unsigned bit = 7 - static_cast<unsigned>(i % kItemsPerFlag);
+    unsigned bit = 7 - static_cast<unsigned>(i % kLzItemsPerFlag);
     if (bit == 7) {
       flagAt = stream.size();
       stream.push_back(0);
@@ -183,7 +174,7 @@ byteBuffer encodeStream(std::span<const uint8_t> data, const repeats& found,
       stream.push_back(data[p]);
     } else {
       unsigned distance = found.distance[p];
-      stream.push_back(static_cast<uint8_t>((distance >> 8) << 4 | (items[i] - kMinMatch)));
+      stream.push_back(static_cast<uint8_t>((distance >> 8) << 4 | (items[i] - kLzMinMatch)));
       stream.push_back(static_cast<uint8_t>(distance & 0xFF));
     }
     p += items[i];
@@ -235,7 +226,7 @@ byteBuffer packLz(std::span<const uint8_t> data, packTail tail) {
     throw packError("no LZ stream of these " + std::to_string(data.size()) +
                     " bytes decodes in place (too short, or a tail that does not compress)");
   byteBuffer padded(data.begin(), data.end());
-  for (std::size_t padding = (overtake + 4) * kMaxMatch / (kMaxMatch - 3) + kMaxMatch;;
+  for (std::size_t padding = (overtake + 4) * kLzMaxMatch / (kLzMaxMatch - 3) + kLzMaxMatch;;
        padding *= 2) {
     padded.resize(data.size() + padding, 0);
     std::size_t ignored = 0;
@@ -244,16 +235,17 @@ byteBuffer packLz(std::span<const uint8_t> data, packTail tail) {
 }
 
 byteBuffer packReinterleave(std::span<const uint8_t> picture) {
-  const std::size_t length = (picture.size() + kLineBytes - 1) / kLineBytes * kLineBytes;
+  const std::size_t length = (picture.size() + kReinterleaveLineBytes - 1) /
+                             kReinterleaveLineBytes * kReinterleaveLineBytes;
   checkLength(length);
   byteBuffer padded(picture.begin(), picture.end());
   padded.resize(length, 0);
   byteBuffer payload(length);
-  for (std::size_t line = 0; line < length; line += kLineBytes)
-    for (std::size_t group = 0; group < kGroupsPerLine; ++group)
-      for (std::size_t plane = 0; plane < kPlanes; ++plane) {
-        std::size_t from = line + group * kPlanes * 2 + plane * 2;
-        std::size_t to = line + plane * kPlaneRowBytes + group * 2;
+  for (std::size_t line = 0; line < length; line += kReinterleaveLineBytes)
+    for (std::size_t group = 0; group < kReinterleaveGroupsPerLine; ++group)
+      for (std::size_t plane = 0; plane < kReinterleavePlanes; ++plane) {
+        std::size_t from = line + group * kReinterleavePlanes * 2 + plane * 2;
+        std::size_t to = line + plane * kReinterleavePlaneRowBytes + group * 2;
         payload[to] = padded[from];
         payload[to + 1] = padded[from + 1];
       }

@@ -8,11 +8,6 @@ namespace Sablewind {
 
 namespace {
 
-constexpr std::size_t kLineBytes = 160;
-constexpr std::size_t kPlaneRowBytes = 40;
-constexpr std::size_t kGroupsPerLine = 20;
-constexpr std::size_t kPlanes = 4;
-
 unpackResult failure(std::string reason) {
   unpackResult result;
   result.error = std::move(reason);
@@ -67,7 +62,7 @@ std::string decodeLz(std::span<const uint8_t> payload, std::size_t unpackedLengt
     if (flagBitsLeft == 0) {
       if (consumed >= payload.size()) break;
       flags = payload[consumed++];
-      flagBitsLeft = 8;
+      flagBitsLeft = kLzItemsPerFlag;
     }
     --flagBitsLeft;
     bool literal = (flags >> flagBitsLeft) & 1;
@@ -80,7 +75,7 @@ std::string decodeLz(std::span<const uint8_t> payload, std::size_t unpackedLengt
     uint8_t b0 = payload[consumed++];
     uint8_t b1 = payload[consumed++];
     std::size_t distance = (b0 >> 4) * 256u + b1;
-    std::size_t length = (b0 & 0x0F) + 3u;
+    std::size_t length = (b0 & 0x0F) + kLzMinMatch;
     if (distance == 0 || distance > out.written())
       return "LZ match at output byte " + std::to_string(out.written()) +
              " reaches before the start of the output";
@@ -94,10 +89,10 @@ std::string decodeLz(std::span<const uint8_t> payload, std::size_t unpackedLengt
 
 // Lines of four 40-byte plane rows become 20 groups of the four planes' 16-bit words.
 void decodeReinterleave(std::span<const uint8_t> payload, layerOutput& out) {
-  for (std::size_t line = 0; line < payload.size(); line += kLineBytes)
-    for (std::size_t group = 0; group < kGroupsPerLine; ++group)
-      for (std::size_t plane = 0; plane < kPlanes; ++plane) {
-        std::size_t word = line + plane * kPlaneRowBytes + group * 2;
+  for (std::size_t line = 0; line < payload.size(); line += kReinterleaveLineBytes)
+    for (std::size_t group = 0; group < kReinterleaveGroupsPerLine; ++group)
+      for (std::size_t plane = 0; plane < kReinterleavePlanes; ++plane) {
+        std::size_t word = line + plane * kReinterleavePlaneRowBytes + group * 2;
         out.put(payload[word]);
         out.put(payload[word + 1]);
       }
@@ -131,7 +126,7 @@ unpackResult unpackBlock(std::span<const uint8_t> block, uint32_t extraRoom) {
     if (auto error = decodeLz(payload, unpackedLength, out); !error.empty())
       return failure(std::move(error));
   } else if (method == kMethodReinterleave) {
-    if (packedLength != unpackedLength || unpackedLength % kLineBytes != 0)
+    if (packedLength != unpackedLength || unpackedLength % kReinterleaveLineBytes != 0)
       return failure("re-interleave block is not whole 160-byte lines of its own length (U " +
                      std::to_string(unpackedLength) + ", P " + std::to_string(packedLength) + ")");
     decodeReinterleave(payload, out);

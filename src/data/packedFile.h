@@ -14,6 +14,21 @@ constexpr uint8_t kMethodLz = 6;
 constexpr uint8_t kMethodReinterleave = 8;
 constexpr std::size_t kPackedFileHeaderSize = 4;
 constexpr std::size_t kBlockHeaderSize = 8;
+constexpr std::size_t kMaxUnpackedLength = 0xFFFFFF;  // a block's 24-bit length
+
+// LZ payload: a flag byte before every eight items, bit 7 first; 1 a literal byte, 0 a match of
+// two bytes b0 b1 with distance (b0 >> 4) x 256 + b1 and length (b0 & 15) + 3.
+constexpr std::size_t kLzItemsPerFlag = 8;
+constexpr std::size_t kLzMinMatch = 3;
+constexpr std::size_t kLzMaxMatch = 18;
+constexpr std::size_t kLzMaxDistance = 4095;
+
+// Re-interleave payload: lines of four 40-byte plane rows (plane 0 first) of a 320-pixel
+// picture; each line becomes 20 groups of one 16-bit word per plane.
+constexpr std::size_t kReinterleaveLineBytes = 160;
+constexpr std::size_t kReinterleavePlaneRowBytes = 40;
+constexpr std::size_t kReinterleaveGroupsPerLine = 20;
+constexpr std::size_t kReinterleavePlanes = 4;
 
 // Bytes 1..3 are "LOB"; the test every loader but the game image's makes before unpacking.
 bool hasPackedSignature(std::span<const uint8_t> file);

@@ -58,4 +58,10 @@ programResult runProgram(const std::vector<std::string>& command,
   return result;
 }
 
+programResult runTool(const std::vector<std::string>& arguments) {
+  std::vector<std::string> command = {SABLEWIND_TOOL};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  return runProgram(command);
+}
+
 }  // namespace Sablewind::testing

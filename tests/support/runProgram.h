@@ -17,4 +17,7 @@ programResult runProgram(const std::vector<std::string>& command,
                          const std::vector<std::string>& environment = {},
                          const std::string& workingDirectory = {});
 
+// Runs sablewind-tool of this build with the arguments.
+programResult runTool(const std::vector<std::string>& arguments);
+
 }  // namespace Sablewind::testing

@@ -14,12 +14,8 @@ namespace {
 using testing::demoDataDirectory;
 using testing::programResult;
 using testing::runProgram;
+using testing::runTool;
 using testing::temporaryDirectory;
-
-programResult tool(std::vector<std::string> arguments) {
-  arguments.insert(arguments.begin(), SABLEWIND_TOOL);
-  return runProgram(arguments);
-}
 
 // The engine's back buffer after a headless run with fire released before the given passes.
 rgbPicture engineDump(const temporaryDirectory& out, int level, uint32_t frames,
@@ -40,8 +36,8 @@ class exportCommand : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     out_ = new temporaryDirectory;
-    const programResult result =
-        tool({"export", "--data", demoDataDirectory().string(), (out_->path() / "shown").string()});
+    const programResult result = runTool(
+        {"export", "--data", demoDataDirectory().string(), (out_->path() / "shown").string()});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     output_ = new std::string(result.out);
   }
@@ -130,11 +126,11 @@ TEST(exportArguments, badArgumentsAndOutputsAreRefused) {
   };
   for (const auto& [arguments, exitCode, message] : cases) {
     SCOPED_TRACE(arguments.back());
-    const programResult result = tool(arguments);
+    const programResult result = runTool(arguments);
     EXPECT_EQ(result.exitCode, exitCode);
     EXPECT_NE(result.err.find(message), std::string::npos) << result.err;
   }
-  const programResult help = tool({"export", "--help"});
+  const programResult help = runTool({"export", "--help"});
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_NE(help.out.find("usage: sablewind-tool export [--data DIR] [--native] OUTDIR"),
             std::string::npos);

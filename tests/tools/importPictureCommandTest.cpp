@@ -15,12 +15,8 @@ namespace {
 using testing::demoCopy;
 using testing::programResult;
 using testing::runProgram;
+using testing::runTool;
 using testing::temporaryDirectory;
-
-programResult tool(std::vector<std::string> arguments) {
-  arguments.insert(arguments.begin(), SABLEWIND_TOOL);
-  return runProgram(arguments);
-}
 
 // Colours the palette holds exactly (each channel a multiple of 32), none of them black.
 constexpr std::array<std::array<uint8_t, 3>, 4> kBands = {
@@ -45,8 +41,8 @@ TEST(importPictureCommand, theEngineShowsAnImportedLogo) {
     temporaryDirectory scratch;
     const auto png = scratch.path() / "logo.png";
     writePng(png, bandedPicture(320, 200));
-    const programResult import =
-        tool({"import-picture", png.string(), copy.file("Tessary").string(), "--layers", layers});
+    const programResult import = runTool(
+        {"import-picture", png.string(), copy.file("Tessary").string(), "--layers", layers});
     ASSERT_EQ(import.exitCode, 0) << import.err;
     EXPECT_NE(import.out.find("4 colours at 3 bits a channel; "), std::string::npos) << import.out;
 
@@ -77,14 +73,15 @@ TEST(importPictureCommand, aPictureOfManyColoursIsDitheredToSixteen) {
       picture.rgb.insert(picture.rgb.end(), {static_cast<uint8_t>(column * 255 / 319),
                                              static_cast<uint8_t>(row * 255 / 199), 128});
   writePng(scratch.path() / "gradient.png", picture);
-  const programResult result = tool({"import-picture", (scratch.path() / "gradient.png").string(),
-                                     (scratch.path() / "out").string()});
+  const programResult result =
+      runTool({"import-picture", (scratch.path() / "gradient.png").string(),
+               (scratch.path() / "out").string()});
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_NE(result.out.find("64 colours at 3 bits a channel, reduced to 16 with ordered dithering"),
             std::string::npos)
       << result.out;
-  const programResult unpacked =
-      tool({"unpack", (scratch.path() / "out").string(), (scratch.path() / "unpacked").string()});
+  const programResult unpacked = runTool(
+      {"unpack", (scratch.path() / "out").string(), (scratch.path() / "unpacked").string()});
   ASSERT_EQ(unpacked.exitCode, 0) << unpacked.err;
   EXPECT_GE(scratch.read("unpacked").size(), 32128u);
 }
@@ -112,7 +109,7 @@ TEST(importPictureCommand, refusesWhatItCannotImport) {
   };
   for (const auto& [arguments, exitCode, message] : cases) {
     SCOPED_TRACE(message);
-    const programResult result = tool(arguments);
+    const programResult result = runTool(arguments);
     EXPECT_EQ(result.exitCode, exitCode);
     EXPECT_NE(result.err.find(message), std::string::npos) << result.err;
   }

@@ -13,15 +13,10 @@ namespace {
 using testing::demoCopy;
 using testing::demoDataDirectory;
 using testing::programResult;
-using testing::runProgram;
-
-programResult tool(std::vector<std::string> arguments) {
-  arguments.insert(arguments.begin(), SABLEWIND_TOOL);
-  return runProgram(arguments);
-}
+using testing::runTool;
 
 TEST(infoCommand, reportsTheDemoAsValid) {
-  const programResult result = tool({"info", "--data", demoDataDirectory().string()});
+  const programResult result = runTool({"info", "--data", demoDataDirectory().string()});
   EXPECT_EQ(result.exitCode, 0) << result.out;
   for (const char* line : {"title pictures: $00000017 at Disk1/$00000017 (",
                            "  room pictures: $0000000c at Disk3/$0000000c (", "level 6:\n",
@@ -33,7 +28,7 @@ TEST(infoCommand, aBrokenCopyExitsOneWithALinePerProblem) {
   demoCopy copy;
   copy.truncate("Disk1/$00000003", 100);
   copy.remove("Disk3/$0000000a");
-  const programResult result = tool({"info", "--data", copy.data().string()});
+  const programResult result = runTool({"info", "--data", copy.data().string()});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_NE(result.out.find("2 problems:\n"), std::string::npos) << result.out;
   EXPECT_NE(
@@ -59,11 +54,11 @@ TEST(infoCommand, badArgumentsExitTwo) {
   };
   for (const auto& [arguments, exitCode, message] : cases) {
     SCOPED_TRACE(arguments.back());
-    const programResult result = tool(arguments);
+    const programResult result = runTool(arguments);
     EXPECT_EQ(result.exitCode, exitCode);
     EXPECT_NE(result.err.find(message), std::string::npos) << result.err;
   }
-  const programResult help = tool({"info", "--help"});
+  const programResult help = runTool({"info", "--help"});
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_NE(help.out.find("usage: sablewind-tool info [--data DIR]"), std::string::npos);
 }

@@ -14,13 +14,8 @@ namespace Sablewind {
 namespace {
 
 using testing::programResult;
-using testing::runProgram;
+using testing::runTool;
 using testing::temporaryDirectory;
-
-programResult tool(std::vector<std::string> arguments) {
-  arguments.insert(arguments.begin(), SABLEWIND_TOOL);
-  return runProgram(arguments);
-}
 
 std::size_t lineCount(const std::string& text) {
   return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
@@ -58,11 +53,11 @@ TEST(packCommand, packThenUnpackGivesBackTheFile) {
     std::vector<std::string> arguments = {"pack"};
     arguments.insert(arguments.end(), options.begin(), options.end());
     arguments.insert(arguments.end(), {in.string(), (directory.path() / "packed").string()});
-    programResult packed = tool(arguments);
+    programResult packed = runTool(arguments);
     ASSERT_EQ(packed.exitCode, 0) << packed.err;
     EXPECT_EQ(directory.read("packed")[0], layers);
 
-    programResult unpacked = tool(
+    programResult unpacked = runTool(
         {"unpack", (directory.path() / "packed").string(), (directory.path() / "out").string()});
     ASSERT_EQ(unpacked.exitCode, 0) << unpacked.err;
     EXPECT_EQ(directory.read("out"), data);
@@ -74,7 +69,7 @@ TEST(packCommand, unpackCopiesAFileWithoutLayers) {
   temporaryDirectory directory;
   const byteBuffer raw = {0, 'L', 'O', 'B', 42};
   auto in = directory.write("raw", raw);
-  programResult result = tool({"unpack", in.string(), (directory.path() / "out").string()});
+  programResult result = runTool({"unpack", in.string(), (directory.path() / "out").string()});
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(directory.read("out"), raw);
 }
@@ -83,7 +78,7 @@ TEST(packCommand, invalidDataFailsWithOneLineAndLeavesNoOutput) {
   temporaryDirectory directory;
   auto in = directory.write("broken", byteBuffer{1, 'L', 'O', 'B', 7, 0, 0, 16, 0, 0, 0, 0});
   auto out = directory.path() / "out";
-  programResult result = tool({"unpack", in.string(), out.string()});
+  programResult result = runTool({"unpack", in.string(), out.string()});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(lineCount(result.err), 1u);
   EXPECT_NE(result.err.find(in.string()), std::string::npos) << result.err;
@@ -91,7 +86,7 @@ TEST(packCommand, invalidDataFailsWithOneLineAndLeavesNoOutput) {
   EXPECT_EQ(filesIn(directory.path()), std::vector<std::string>{"broken"});
 
   directory.write("out", byteBuffer{'o', 'l', 'd'});
-  EXPECT_EQ(tool({"unpack", in.string(), out.string()}).exitCode, 1);
+  EXPECT_EQ(runTool({"unpack", in.string(), out.string()}).exitCode, 1);
   EXPECT_EQ(directory.read("out"), (byteBuffer{'o', 'l', 'd'})) << "an earlier output stays";
 }
 
@@ -102,13 +97,13 @@ TEST(packCommand, dataThatCannotDecodeInPlaceIsPackedOnlyWithPadding) {
   for (auto& byte : noisy) byte = static_cast<uint8_t>(random());
   auto in = directory.write("noisy", noisy);
   auto packed = directory.path() / "packed";
-  programResult refused = tool({"pack", in.string(), packed.string()});
+  programResult refused = runTool({"pack", in.string(), packed.string()});
   EXPECT_EQ(refused.exitCode, 1);
   EXPECT_EQ(lineCount(refused.err), 1u) << refused.err;
   EXPECT_FALSE(std::filesystem::exists(packed));
 
-  ASSERT_EQ(tool({"pack", "--pad", in.string(), packed.string()}).exitCode, 0);
-  ASSERT_EQ(tool({"unpack", packed.string(), (directory.path() / "out").string()}).exitCode, 0);
+  ASSERT_EQ(runTool({"pack", "--pad", in.string(), packed.string()}).exitCode, 0);
+  ASSERT_EQ(runTool({"unpack", packed.string(), (directory.path() / "out").string()}).exitCode, 0);
   byteBuffer out = directory.read("out");
   ASSERT_GT(out.size(), noisy.size());
   EXPECT_TRUE(std::equal(noisy.begin(), noisy.end(), out.begin()));
@@ -130,7 +125,7 @@ TEST(packCommand, badArgumentsPrintOneLineAndTheUsage) {
   };
   for (const auto& arguments : cases) {
     SCOPED_TRACE(arguments.size() > 1 ? arguments[1] : arguments[0]);
-    programResult result = tool(arguments);
+    programResult result = runTool(arguments);
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_EQ(lineCount(result.err), 2u) << result.err;
     EXPECT_NE(result.err.find("usage: sablewind-tool " + arguments[0]), std::string::npos)

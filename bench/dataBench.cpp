@@ -1,11 +1,16 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <vector>
 
 #include "authoring/packer.h"
+#include "data/gameImage.h"
 #include "data/packedFile.h"
+#include "demoBench.h"
 
 namespace {
 
@@ -50,17 +55,19 @@ void BM_memcpyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_memcpyFrame);
 
+// The demo data set's game image, unpacked as the data store unpacks it.
 void BM_unpackGame(benchmark::State& state) {
-  const byteBuffer image = syntheticImage(100 * 1024);
-  const Sablewind::packLayer lz[] = {Sablewind::packLayer::lz};
-  const byteBuffer file = Sablewind::writePackedFile(image, lz, Sablewind::packTail::mayPad);
+  const std::filesystem::path path =
+      std::filesystem::path(Sablewind::bench::demoDataDirectory()) / "Game";
+  std::ifstream stream(path, std::ios::binary);
+  const byteBuffer file{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
   std::size_t produced = 0;
   for (auto _ : state) {
-    auto unpacked = Sablewind::unpackFile(file, 20480);
-    produced = unpacked.unpackedLength;
+    auto unpacked = Sablewind::unpackFile(file, Sablewind::gameImage::kExtraRoom);
+    produced += unpacked.unpackedLength;
     benchmark::DoNotOptimize(unpacked.bytes.data());
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * produced));
+  state.SetBytesProcessed(static_cast<int64_t>(produced));
   state.counters["packedBytes"] = static_cast<double>(file.size());
 }
 BENCHMARK(BM_unpackGame);

@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "demoBench.h"
 #include "engine/display.h"
 #include "graphics/blit.h"
 #include "graphics/graphicSurface.h"
@@ -82,14 +83,15 @@ void BM_blitFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_blitFrame);
 
-// One pass of a logo fade: the logo (a third of it black or blue) blitted onto the back
-// buffer, which is then faded.
+// One pass of the first logo's fade on the demo data set: the logo blitted onto the back
+// buffer (its black and blue left out), then the back buffer faded.
 void BM_fadePass(benchmark::State& state) {
-  const auto logo = frameSurface(picturePixels(kFramePixels, 0.35, {kBlack, kFillColour}, 2));
-  virtualScreen screen;
+  auto game = bench::buildDemoEngine();
+  const auto* logo = dynamic_cast<const graphicSurface*>(game->firstIntro.get());
+  virtualScreen& screen = *game->screen;
   screen.fill(kBlack);
   for (auto _ : state) {
-    blitAndFade(logo.get(), screen, 0x333);
+    blitAndFade(logo, screen, 0x333);
     benchmark::DoNotOptimize(screen.sdlSurface->pixels);
     benchmark::ClobberMemory();
   }
@@ -114,17 +116,20 @@ void pixelDouble(uint32_t* out, const uint32_t* in, unsigned width, unsigned hei
   }
 }
 
+// The game screen magnified into a surface of twice its size, as doubleSize does it.
 template <typename magnifier>
 void magnifyGameScreen(benchmark::State& state, magnifier magnify) {
-  const std::vector<uint32_t> source =
+  graphicImage source(kGameWidth, kGameHeight);
+  const std::vector<uint32_t> pixels =
       picturePixels(std::size_t{kGameWidth} * kGameHeight, 0.3, {kBlack, kFillColour}, 3);
-  std::vector<uint32_t> destination(4 * source.size());
+  std::copy(pixels.begin(), pixels.end(), source.pixels().begin());
+  graphicImage destination(2 * kGameWidth, 2 * kGameHeight);
   for (auto _ : state) {
-    magnify(destination.data(), source.data());
-    benchmark::DoNotOptimize(destination.data());
+    magnify(destination.pixels().data(), source.pixels().data());
+    benchmark::DoNotOptimize(destination.sdlSurface->pixels);
     benchmark::ClobberMemory();
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * destination.size() * 4));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFrameBytes));
 }
 
 void BM_scale2x(benchmark::State& state) {

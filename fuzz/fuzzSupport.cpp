@@ -22,11 +22,13 @@ namespace Sablewind::fuzz {
 namespace {
 
 constexpr std::size_t kMostNameParts = 2;
+// The longest data a re-interleave block holds: whole 160-byte lines within its 24-bit length.
+constexpr std::size_t kLongestWrapped = 0xFFFFFF / 160 * 160;
 constexpr char kSeparator = '\\';
 
 bool isNameCharacter(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-         c == '$' || c == '.' || c == '_' || c == '-';
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '$' ||
+         c == '.' || c == '_' || c == '-';
 }
 
 // The name as a relative host path, or none when it is not a plain name below the directory.
@@ -55,7 +57,8 @@ std::vector<uint8_t> readBytes(const std::filesystem::path& path) {
 void writeBytes(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
   std::filesystem::create_directories(path.parent_path());
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   if (!out) fail("cannot write " + path.string());
 }
 
@@ -113,7 +116,8 @@ std::vector<uint8_t> encodeDataSet(const dataSet& set) {
     bytes.insert(bytes.end(), file.name.begin(), file.name.end());
     bytes.push_back(file.wrapUnpacked ? kFormUnpacked : kFormAsIs);
     const auto length = static_cast<uint32_t>(file.bytes.size());
-    for (int shift = 16; shift >= 0; shift -= 8) bytes.push_back(static_cast<uint8_t>(length >> shift));
+    for (int shift = 16; shift >= 0; shift -= 8)
+      bytes.push_back(static_cast<uint8_t>(length >> shift));
     bytes.insert(bytes.end(), file.bytes.begin(), file.bytes.end());
   }
   return bytes;
@@ -142,7 +146,8 @@ std::vector<dataFile> readDataDirectory(const std::filesystem::path& directory) 
 
 const std::filesystem::path& scratchDirectory() {
   static const std::filesystem::path directory = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "sablewind-fuzz-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "sablewind-fuzz-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) fail("cannot create a scratch directory");
     return std::filesystem::path(pattern);
   }();
@@ -162,7 +167,8 @@ std::vector<std::pair<std::filesystem::path, std::vector<uint8_t>>> writeDataFil
   for (const dataFile& file : files) {
     auto path = relativePath(file.name);
     if (!path) continue;
-    std::vector<uint8_t> bytes = file.wrapUnpacked ? wrapUnpacked(file.bytes) : file.bytes;
+    const bool wrap = file.wrapUnpacked && file.bytes.size() <= kLongestWrapped;
+    std::vector<uint8_t> bytes = wrap ? wrapUnpacked(file.bytes) : file.bytes;
     const auto full = directory / *path;
     // A name used before as a folder (or below a file) cannot be written: the file is left out.
     std::error_code error;
@@ -175,8 +181,9 @@ std::vector<std::pair<std::filesystem::path, std::vector<uint8_t>>> writeDataFil
   return written;
 }
 
-void checkUnchanged(const std::filesystem::path& directory,
-                    const std::vector<std::pair<std::filesystem::path, std::vector<uint8_t>>>& written) {
+void checkUnchanged(
+    const std::filesystem::path& directory,
+    const std::vector<std::pair<std::filesystem::path, std::vector<uint8_t>>>& written) {
   std::size_t files = 0;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(directory))
     if (!entry.is_directory()) ++files;

@@ -16,9 +16,9 @@ namespace Sablewind::fuzz {
 //              u24 length, the bytes (cut short where the input ends)
 // Form 1 wraps the bytes into a one-layer re-interleave packed file before they are written,
 // so that the fuzzer mutates unpacked content (the game image, room tables) directly instead
-// of LZ streams that mostly stop decoding at the first changed byte. Names with characters
-// other than letters, digits and "$._-", empty parts, "." or "..", or more than two parts are
-// dropped.
+// of LZ streams that mostly stop decoding at the first changed byte (bytes longer than such a
+// block holds are written as they are). Names with characters other than letters, digits and
+// "$._-", empty parts, "." or "..", or more than two parts are dropped.
 struct dataFile {
   std::string name;
   bool wrapUnpacked = false;
@@ -54,8 +54,9 @@ void emptyDirectory(const std::filesystem::path& directory);
 std::vector<std::pair<std::filesystem::path, std::vector<uint8_t>>> writeDataFiles(
     const std::filesystem::path& directory, const std::vector<dataFile>& files);
 // Aborts when the directory holds other files or other bytes than were written.
-void checkUnchanged(const std::filesystem::path& directory,
-                    const std::vector<std::pair<std::filesystem::path, std::vector<uint8_t>>>& written);
+void checkUnchanged(
+    const std::filesystem::path& directory,
+    const std::vector<std::pair<std::filesystem::path, std::vector<uint8_t>>>& written);
 
 struct engineRun {
   int32_t levelArgument = 1;

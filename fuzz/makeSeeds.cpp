@@ -24,7 +24,8 @@ class corpus {
   }
   void add(const std::string& name, std::span<const uint8_t> bytes) {
     std::ofstream out(directory_ / ("seed-" + name), std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
   }
 
  private:
@@ -55,7 +56,8 @@ std::set<std::string> roomPicturesFiles(std::span<const uint8_t> image) {
   std::set<std::string> names;
   byteReader reader(image);
   for (std::size_t level = 0; level < 6; ++level) {
-    const uint16_t file = reader.u16At(gameImage::kLevelRecords + level * gameImage::kLevelRecordSize);
+    const uint16_t file =
+        reader.u16At(gameImage::kLevelRecords + level * gameImage::kLevelRecordSize);
     for (const char* folder : kDiskFolders) names.insert(folder + numberedFileName(file));
   }
   return names;
@@ -71,8 +73,10 @@ void addTextScreenSeeds(const std::filesystem::path& root, std::span<const uint8
   const byteReader reader(image);
   const auto& offsets = gameImage::kTextScreens;
   for (std::size_t screen = 0; screen < std::size(offsets); ++screen) {
-    const std::size_t end = screen + 1 < std::size(offsets) ? offsets[screen + 1] : gameImage::kSharedPalette;
-    seeds.add("screen" + std::to_string(screen), reader.availableAt(offsets[screen], end - offsets[screen]));
+    const std::size_t end =
+        screen + 1 < std::size(offsets) ? offsets[screen + 1] : gameImage::kSharedPalette;
+    seeds.add("screen" + std::to_string(screen),
+              reader.availableAt(offsets[screen], end - offsets[screen]));
   }
   seeds.add("all", reader.availableAt(offsets[0], gameImage::kSharedPalette - offsets[0]));
 }
@@ -86,22 +90,34 @@ void addGameImageSeeds(const std::filesystem::path& root, std::span<const uint8_
   }
 }
 
+// Bytes behind the tables of a file are never read; in an unpacked seed they give mutations
+// room to make records and pictures larger than the demo's.
+constexpr std::size_t kUnpackedSlack = 32768;
+
 // Per level the directory as it is, and once more with every file that is one packed file
-// given unpacked, so that mutations reach the tables inside.
-void addStartupSeeds(const std::filesystem::path& root, const std::vector<fuzz::dataFile>& files,
+// given unpacked, so that mutations reach the tables inside; the same for the tool.
+void addDataSetSeeds(const std::filesystem::path& root, const std::vector<fuzz::dataFile>& files,
                      std::span<const uint8_t> image) {
   corpus seeds(root, "startupFuzzer");
   const auto keptPacked = roomPicturesFiles(image);
   std::vector<fuzz::dataFile> unpackedFiles;
   for (const auto& file : files) {
     auto content = keptPacked.count(file.name) ? std::nullopt : unpacked(file.bytes);
+    if (content) content->resize(content->size() + kUnpackedSlack, 0);
     unpackedFiles.push_back(content ? fuzz::dataFile{file.name, true, std::move(*content)} : file);
   }
+  corpus toolSeeds(root, "toolFuzzer");
   for (int32_t level = 1; level <= 6; ++level) {
     seeds.add("level" + std::to_string(level), fuzz::encodeDataSet({level, 2, files}));
     seeds.add("level" + std::to_string(level) + "-unpacked",
               fuzz::encodeDataSet({level, 2, unpackedFiles}));
   }
+  // The tool reads every level whatever the first byte says; bit 7 of it asks for the export.
+  toolSeeds.add("inspect", fuzz::encodeDataSet({1, 2, files}));
+  toolSeeds.add("inspect-unpacked", fuzz::encodeDataSet({1, 2, unpackedFiles}));
+  auto withExport = fuzz::encodeDataSet({1, 2, files});
+  withExport[0] |= 0x80;
+  toolSeeds.add("export", withExport);
 }
 
 }  // namespace
@@ -123,6 +139,6 @@ int main(int argc, char** argv) {
   addUnpackSeeds(root, files);
   addTextScreenSeeds(root, *image);
   addGameImageSeeds(root, *image);
-  addStartupSeeds(root, files, *image);
+  addDataSetSeeds(root, files, *image);
   return 0;
 }

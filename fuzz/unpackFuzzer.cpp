@@ -41,8 +41,8 @@ void checkUnpack(std::span<const uint8_t> file, uint32_t extraRoom) {
 void checkRoundTrip(std::span<const uint8_t> data) {
   static constexpr packLayer kLz[] = {packLayer::lz};
   static constexpr packLayer kPictureLayers[] = {packLayer::reinterleave, packLayer::lz};
-  for (std::span<const packLayer> layers : {std::span<const packLayer>(kLz),
-                                            std::span<const packLayer>(kPictureLayers)}) {
+  for (std::span<const packLayer> layers :
+       {std::span<const packLayer>(kLz), std::span<const packLayer>(kPictureLayers)}) {
     const byteBuffer packed = writePackedFile(data, layers, packTail::mayPad);
     const unpackResult unpacked = unpackFile(packed, 0);
     check(unpacked.ok(), "a file written by the packer does not unpack");

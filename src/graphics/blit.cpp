@@ -32,32 +32,58 @@ clippedPlacement place(const SDL_Surface& source, uint16_t row, uint16_t column,
 }
 
 template <typename rowKernel>
-void copyRows(const graphicSurface* source, uint16_t row, uint16_t column,
-              graphicSurface& destination, rowKernel kernel) {
-  if (source == nullptr) return;
+pixelArea copyRows(const graphicSurface* source, uint16_t row, uint16_t column,
+                   graphicSurface& destination, rowKernel kernel) {
+  if (source == nullptr) return {};
   const clippedPlacement placement =
       place(*source->sdlSurface, row, column, source->doubled, *destination.sdlSurface);
-  if (placement.rows == 0 || placement.columns == 0) return;
+  if (placement.rows == 0 || placement.columns == 0) return {};
   const auto length = static_cast<std::size_t>(placement.columns);
   for (int y = 0; y < placement.rows; ++y)
     kernel(destination.pixelRow(placement.row + y)
                .subspan(static_cast<std::size_t>(placement.column), length),
            source->pixelRow(y).first(length));
+  return {placement.row, placement.column, placement.rows, placement.columns};
 }
 
 }  // namespace
 
-void blit(const graphicSurface* source, uint16_t row, uint16_t column, graphicSurface& destination,
-          uint32_t firstKey, uint32_t secondKey) {
-  copyRows(source, row, column, destination,
-           [=](std::span<uint32_t> to, std::span<const uint32_t> from) {
-             blitRow(to, from, firstKey, secondKey);
-           });
+pixelArea pixelArea::joined(const pixelArea& other) const {
+  if (other.empty()) return *this;
+  if (empty()) return other;
+  const int firstRow = std::min(top, other.top);
+  const int firstColumn = std::min(left, other.left);
+  return {firstRow, firstColumn, std::max(top + rows, other.top + other.rows) - firstRow,
+          std::max(left + columns, other.left + other.columns) - firstColumn};
 }
 
-void eraseBlit(const graphicSurface* source, uint16_t row, uint16_t column,
-               graphicSurface& destination) {
-  copyRows(source, row, column, destination, eraseRow);
+pixelArea blit(const graphicSurface* source, uint16_t row, uint16_t column,
+               graphicSurface& destination, uint32_t firstKey, uint32_t secondKey) {
+  return copyRows(source, row, column, destination,
+                  [=](std::span<uint32_t> to, std::span<const uint32_t> from) {
+                    blitRow(to, from, firstKey, secondKey);
+                  });
+}
+
+pixelArea eraseBlit(const graphicSurface* source, uint16_t row, uint16_t column,
+                    graphicSurface& destination) {
+  return copyRows(source, row, column, destination, eraseRow);
+}
+
+void blitArea(const graphicSurface& source, const pixelArea& area, graphicSurface& destination,
+              uint32_t firstKey, uint32_t secondKey) {
+  const int top = std::max(area.top, 0);
+  const int left = std::max(area.left, 0);
+  const int bottom =
+      std::min({area.top + area.rows, source.sdlSurface->h, destination.sdlSurface->h});
+  const int right =
+      std::min({area.left + area.columns, source.sdlSurface->w, destination.sdlSurface->w});
+  if (top >= bottom || left >= right) return;
+  const auto first = static_cast<std::size_t>(left);
+  const auto length = static_cast<std::size_t>(right - left);
+  for (int y = top; y < bottom; ++y)
+    blitRow(destination.pixelRow(y).subspan(first, length),
+            source.pixelRow(y).subspan(first, length), firstKey, secondKey);
 }
 
 void fade(graphicSurface& surface, uint16_t fadeLevel) {

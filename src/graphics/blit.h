@@ -12,13 +12,29 @@ class graphicSurface;
 // past its right or bottom edge are dropped, and nothing is written outside it. A null source
 // draws nothing.
 
-// Copies every source pixel that differs from both keys.
-void blit(const graphicSurface* source, uint16_t row, uint16_t column, graphicSurface& destination,
-          uint32_t firstKey, uint32_t secondKey);
+// A rectangle of pixels: rows rows from row top, columns columns from column left.
+struct pixelArea {
+  int top = 0;
+  int left = 0;
+  int rows = 0;
+  int columns = 0;
+  bool empty() const { return rows <= 0 || columns <= 0; }
+  // The smallest area that holds both (an empty one adds nothing).
+  pixelArea joined(const pixelArea& other) const;
+};
+
+// Copies every source pixel that differs from both keys. Returns the part of the destination
+// the source covered (empty for none).
+pixelArea blit(const graphicSurface* source, uint16_t row, uint16_t column,
+               graphicSurface& destination, uint32_t firstKey, uint32_t secondKey);
 // Turns black every destination pixel that still equals the source pixel over it (source 255
-// never erases).
-void eraseBlit(const graphicSurface* source, uint16_t row, uint16_t column,
-               graphicSurface& destination);
+// never erases). Returns the part of the destination the source covered.
+pixelArea eraseBlit(const graphicSurface* source, uint16_t row, uint16_t column,
+                    graphicSurface& destination);
+// The blit of source at row 0, column 0, for the source pixels inside area only (positions
+// are pixels of both surfaces).
+void blitArea(const graphicSurface& source, const pixelArea& area, graphicSurface& destination,
+              uint32_t firstKey, uint32_t secondKey);
 // Lowers every pixel by the fade level 0x0RGB in the palettes' 3-bit channel steps.
 void fade(graphicSurface& surface, uint16_t fadeLevel);
 // Blits the source at the top-left corner leaving out black and blue, then fades the

@@ -1,5 +1,7 @@
 #include "graphics/fastKernels.h"
 
+#include <cstdint>
+
 #if defined(__x86_64__) || defined(__i386__)
 #define SABLEWIND_AVX2_KERNELS 1
 #include <immintrin.h>
@@ -28,7 +30,9 @@ bool avx2Available() {
 #endif
 }
 
-kernelForm activeKernelForm() { return chosenForm(); }
+kernelForm activeKernelForm() {
+  return chosenForm();
+}
 
 kernelForm useKernelForm(kernelForm form) {
   chosenForm() = form == kernelForm::avx2 && !avx2Available() ? kernelForm::portable : form;
@@ -68,8 +72,7 @@ SABLEWIND_AVX2 inline keyTest makeKeyTest(uint32_t firstKey, uint32_t secondKey)
 }
 
 // The source pixels where they are no key, the destination pixels elsewhere.
-SABLEWIND_AVX2 inline __m256i keyedCopy(__m256i source, __m256i destination,
-                                        const keyTest& keys) {
+SABLEWIND_AVX2 inline __m256i keyedCopy(__m256i source, __m256i destination, const keyTest& keys) {
   const __m256i keyed = keys.keyed(source);
   return _mm256_or_si256(_mm256_andnot_si256(keyed, source), _mm256_and_si256(keyed, destination));
 }
@@ -87,6 +90,7 @@ struct fadeConstants {
   __m256i greenByte;
   __m256i steps;
   __m256i channelBits;
+  __m256i offGrid;
 };
 
 SABLEWIND_AVX2 inline fadeConstants makeFadeConstants(uint16_t level) {
@@ -105,10 +109,15 @@ SABLEWIND_AVX2 inline fadeConstants makeFadeConstants(uint16_t level) {
                                      blue, green, red, 0, blue, green, red, 0, blue, green, red, 0,
                                      blue, green, red, 0, blue, green, red, 0);
   constants.channelBits = _mm256_set1_epi32(0x00E0E0E0);
+  constants.offGrid = _mm256_set1_epi32(static_cast<int>(~0x00E0E0E0u));
   return constants;
 }
 
 SABLEWIND_AVX2 inline __m256i fadeEight(__m256i pixels, const fadeConstants& constants) {
+  // A pixel on the palette grid (each channel a 3-bit value x 32, no other bit set) is its own
+  // channel bytes: the pixels the fades leave and those of ordinary palettes.
+  if (_mm256_testz_si256(pixels, constants.offGrid))
+    return _mm256_subs_epu8(pixels, constants.steps);
   const __m256i halved = _mm256_srli_epi32(pixels, 1);
   const __m256i sums = _mm256_maddubs_epi16(halved, constants.byteWeights);
   const __m256i word = _mm256_madd_epi16(sums, constants.pairWeights);
@@ -121,8 +130,22 @@ SABLEWIND_AVX2 inline __m256i fadeEight(__m256i pixels, const fadeConstants& con
 
 }  // namespace
 
-SABLEWIND_AVX2 std::size_t blitRow(uint32_t* destination, const uint32_t* source,
-                                   std::size_t count, uint32_t firstKey, uint32_t secondKey) {
+// Four stores a step: the fill of a whole back buffer is bound by the stores alone.
+SABLEWIND_AVX2 std::size_t fillRun(uint32_t* pixels, std::size_t count, uint32_t value) {
+  const __m256i filled = _mm256_set1_epi32(static_cast<int>(value));
+  std::size_t i = 0;
+  for (; i + 4 * kLanes <= count; i += 4 * kLanes) {
+    store(pixels + i, filled);
+    store(pixels + i + kLanes, filled);
+    store(pixels + i + 2 * kLanes, filled);
+    store(pixels + i + 3 * kLanes, filled);
+  }
+  for (; i + kLanes <= count; i += kLanes) store(pixels + i, filled);
+  return i;
+}
+
+SABLEWIND_AVX2 std::size_t blitRow(uint32_t* destination, const uint32_t* source, std::size_t count,
+                                   uint32_t firstKey, uint32_t secondKey) {
   const keyTest keys = makeKeyTest(firstKey, secondKey);
   std::size_t i = 0;
   for (; i + kLanes <= count; i += kLanes)
@@ -130,23 +153,24 @@ SABLEWIND_AVX2 std::size_t blitRow(uint32_t* destination, const uint32_t* source
   return i;
 }
 
-SABLEWIND_AVX2 std::size_t fadeRun(uint32_t* pixels, std::size_t count,
-                                   uint16_t channelwiseLevel) {
+SABLEWIND_AVX2 std::size_t fadeRun(uint32_t* pixels, std::size_t count, uint16_t channelwiseLevel) {
   const fadeConstants constants = makeFadeConstants(channelwiseLevel);
   std::size_t i = 0;
-  for (; i + kLanes <= count; i += kLanes) store(pixels + i, fadeEight(load(pixels + i), constants));
+  for (; i + kLanes <= count; i += kLanes)
+    store(pixels + i, fadeEight(load(pixels + i), constants));
   return i;
 }
 
 SABLEWIND_AVX2 std::size_t blitAndFadeRow(uint32_t* destination, const uint32_t* source,
-                                          std::size_t count, uint32_t firstKey,
-                                          uint32_t secondKey, uint16_t channelwiseLevel) {
+                                          std::size_t count, uint32_t firstKey, uint32_t secondKey,
+                                          uint16_t channelwiseLevel) {
   const keyTest keys = makeKeyTest(firstKey, secondKey);
   const fadeConstants constants = makeFadeConstants(channelwiseLevel);
   std::size_t i = 0;
   for (; i + 2 * kLanes <= count; i += 2 * kLanes) {
     const __m256i drawn = keyedCopy(load(source + i), load(destination + i), keys);
-    const __m256i drawn2 = keyedCopy(load(source + i + kLanes), load(destination + i + kLanes), keys);
+    const __m256i drawn2 =
+        keyedCopy(load(source + i + kLanes), load(destination + i + kLanes), keys);
     store(destination + i, fadeEight(drawn, constants));
     store(destination + i + kLanes, fadeEight(drawn2, constants));
   }
@@ -175,43 +199,73 @@ SABLEWIND_AVX2 std::size_t mapIndices(uint32_t* destination, const uint8_t* indi
   return i;
 }
 
-SABLEWIND_AVX2 std::size_t scale2xRow32Inner(uint32_t* out, const uint32_t* near,
-                                             const uint32_t* centre, const uint32_t* far,
-                                             std::size_t first, std::size_t count) {
-  std::size_t done = 0;
-  for (; done + kLanes <= count; done += kLanes) {
-    const std::size_t x = first + done;
-    const __m256i left = load(centre + x - 1);
-    const __m256i middle = load(centre + x);
-    const __m256i right = load(centre + x + 1);
-    const __m256i nearRow = load(near + x);
-    const __m256i farRow = load(far + x);
-    // Where the vertical or the horizontal neighbours are equal, no edges meet.
-    const __m256i noEdges =
-        _mm256_or_si256(_mm256_cmpeq_epi32(nearRow, farRow), _mm256_cmpeq_epi32(left, right));
-    const __m256i takeLeft = _mm256_andnot_si256(noEdges, _mm256_cmpeq_epi32(left, nearRow));
-    const __m256i takeRight = _mm256_andnot_si256(noEdges, _mm256_cmpeq_epi32(right, nearRow));
-    const __m256i even = _mm256_blendv_epi8(middle, nearRow, takeLeft);
-    const __m256i odd = _mm256_blendv_epi8(middle, nearRow, takeRight);
-    // Interleaved within each 128-bit half, then the halves put in order.
-    const __m256i low = _mm256_unpacklo_epi32(even, odd);
-    const __m256i high = _mm256_unpackhi_epi32(even, odd);
-    store(out + 2 * x, _mm256_permute2x128_si256(low, high, 0x20));
-    store(out + 2 * x + kLanes, _mm256_permute2x128_si256(low, high, 0x31));
-  }
-  return done;
+// Where the vertical or the horizontal neighbours are equal, no edges meet; elsewhere an
+// output pixel takes the vertical neighbour on its side where its horizontal neighbour on
+// its side equals it.
+SABLEWIND_AVX2 inline void scaleEight(uint32_t* out, __m256i left, __m256i middle, __m256i right,
+                                      __m256i nearRow, __m256i noEdges) {
+  const __m256i takeLeft = _mm256_andnot_si256(noEdges, _mm256_cmpeq_epi32(left, nearRow));
+  const __m256i takeRight = _mm256_andnot_si256(noEdges, _mm256_cmpeq_epi32(right, nearRow));
+  const __m256i even = _mm256_blendv_epi8(middle, nearRow, takeLeft);
+  const __m256i odd = _mm256_blendv_epi8(middle, nearRow, takeRight);
+  // Interleaved within each 128-bit half, then the halves put in order.
+  const __m256i low = _mm256_unpacklo_epi32(even, odd);
+  const __m256i high = _mm256_unpackhi_epi32(even, odd);
+  store(out, _mm256_permute2x128_si256(low, high, 0x20));
+  store(out + kLanes, _mm256_permute2x128_si256(low, high, 0x31));
+}
+
+SABLEWIND_AVX2 inline void scaleGroup(uint32_t* upperOut, uint32_t* lowerOut, const uint32_t* above,
+                                      const uint32_t* centre, const uint32_t* below,
+                                      std::size_t x) {
+  const __m256i left = load(centre + x - 1);
+  const __m256i middle = load(centre + x);
+  const __m256i right = load(centre + x + 1);
+  const __m256i up = load(above + x);
+  const __m256i down = load(below + x);
+  const __m256i noEdges =
+      _mm256_or_si256(_mm256_cmpeq_epi32(up, down), _mm256_cmpeq_epi32(left, right));
+  scaleEight(upperOut + 2 * x, left, middle, right, up, noEdges);
+  scaleEight(lowerOut + 2 * x, left, middle, right, down, noEdges);
+}
+
+// Groups of eight columns may overlap, since a group writes the same pixels each time: after
+// the first group the rest start where the output lies on a 32-byte boundary, and the last
+// group ends at the last column.
+SABLEWIND_AVX2 std::size_t scale2xRowPair32Inner(uint32_t* upperOut, uint32_t* lowerOut,
+                                                 const uint32_t* above, const uint32_t* centre,
+                                                 const uint32_t* below, std::size_t first,
+                                                 std::size_t count) {
+  if (count < kLanes) return 0;
+  constexpr std::size_t kColumnBytes = 2 * sizeof(uint32_t);
+  const std::size_t lastGroup = first + count - kLanes;
+  scaleGroup(upperOut, lowerOut, above, centre, below, first);
+  std::size_t x = first + kLanes;
+  x -= reinterpret_cast<std::uintptr_t>(upperOut + 2 * x) % 32 / kColumnBytes;
+  for (; x < lastGroup; x += kLanes) scaleGroup(upperOut, lowerOut, above, centre, below, x);
+  scaleGroup(upperOut, lowerOut, above, centre, below, lastGroup);
+  return count;
 }
 
 #else
 
-std::size_t blitRow(uint32_t*, const uint32_t*, std::size_t, uint32_t, uint32_t) { return 0; }
-std::size_t fadeRun(uint32_t*, std::size_t, uint16_t) { return 0; }
+std::size_t fillRun(uint32_t*, std::size_t, uint32_t) {
+  return 0;
+}
+std::size_t blitRow(uint32_t*, const uint32_t*, std::size_t, uint32_t, uint32_t) {
+  return 0;
+}
+std::size_t fadeRun(uint32_t*, std::size_t, uint16_t) {
+  return 0;
+}
 std::size_t blitAndFadeRow(uint32_t*, const uint32_t*, std::size_t, uint32_t, uint32_t, uint16_t) {
   return 0;
 }
-std::size_t mapIndices(uint32_t*, const uint8_t*, std::size_t, const uint32_t*) { return 0; }
-std::size_t scale2xRow32Inner(uint32_t*, const uint32_t*, const uint32_t*, const uint32_t*,
-                              std::size_t, std::size_t) {
+std::size_t mapIndices(uint32_t*, const uint8_t*, std::size_t, const uint32_t*) {
+  return 0;
+}
+std::size_t scale2xRowPair32Inner(uint32_t*, uint32_t*, const uint32_t*, const uint32_t*,
+                                  const uint32_t*, std::size_t, std::size_t) {
   return 0;
 }
 

@@ -31,6 +31,7 @@ constexpr bool isChannelwiseFadeLevel(uint16_t level) {
 // form is in use. Each does the leading pixels in whole groups of eight and returns how many
 // it did; the portable form does the rest. Where this build has no AVX2 form they do nothing.
 namespace avx2 {
+std::size_t fillRun(uint32_t* pixels, std::size_t count, uint32_t value);
 std::size_t blitRow(uint32_t* destination, const uint32_t* source, std::size_t count,
                     uint32_t firstKey, uint32_t secondKey);
 std::size_t fadeRun(uint32_t* pixels, std::size_t count, uint16_t channelwiseLevel);
@@ -39,9 +40,11 @@ std::size_t blitAndFadeRow(uint32_t* destination, const uint32_t* source, std::s
 std::size_t mapIndices(uint32_t* destination, const uint8_t* indices, std::size_t count,
                        const uint32_t* colours);
 // The Scale2x columns from first on, with first >= 1 and first + count <= width - 1 (the
-// columns with both side neighbours), of one output row as scale2xRow32 writes it.
-std::size_t scale2xRow32Inner(uint32_t* out, const uint32_t* near, const uint32_t* centre,
-                              const uint32_t* far, std::size_t first, std::size_t count);
+// columns with both side neighbours), of the two output rows of one source row as
+// scale2xRowPair writes them.
+std::size_t scale2xRowPair32Inner(uint32_t* upperOut, uint32_t* lowerOut, const uint32_t* above,
+                                  const uint32_t* centre, const uint32_t* below, std::size_t first,
+                                  std::size_t count);
 }  // namespace avx2
 
 }  // namespace Sablewind

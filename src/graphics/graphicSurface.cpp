@@ -53,11 +53,8 @@ void graphicSurface::decodePlanes(unsigned planeCount, uint8_t zeroColour,
   const bool validPlaneCount = planeCount >= 1 && planeCount <= kMaxPlanes;
   const std::size_t groupSize = 2 * std::size_t{planeCount};
   const std::size_t groups = validPlaneCount ? planes.size() / groupSize : 0;
-  indices.assign(groups * kGroupPixels, 0);
-  for (std::size_t group = 0; group < groups; ++group)
-    decodeGroup(
-        planes.subspan(group * groupSize, groupSize), planeCount, zeroColour,
-        std::span<uint8_t, kGroupPixels>(indices.data() + group * kGroupPixels, kGroupPixels));
+  indices.resize(groups * kGroupPixels);
+  decodeGroups(planes, planeCount, zeroColour, indices);
   fill(kFillColour);
   decoded = true;
 }
@@ -95,8 +92,10 @@ void graphicSurface::doubleSize() {
   doubled = true;
 }
 
+// The rows lie back to back (createSurface makes sure of it). SDL's own fill bypasses the
+// cache, and the back buffer it fills is read again straight away by the blits.
 void graphicSurface::fill(uint32_t raw) {
-  SDL_FillRect(sdlSurface.get(), nullptr, raw);
+  fillRun(pixels(), raw);
 }
 
 std::span<uint32_t> graphicSurface::pixels() {

@@ -12,7 +12,9 @@ constexpr unsigned kMaxPlanes = 4;
 constexpr unsigned kGroupPixels = 16;
 constexpr unsigned kByteBits = 8;
 
-bool avx2InUse() { return activeKernelForm() == kernelForm::avx2; }
+bool avx2InUse() {
+  return activeKernelForm() == kernelForm::avx2;
+}
 
 // Eight pixels' bits of one plane byte, one pixel a byte: bit 7 of the plane byte (the
 // leftmost pixel) becomes the lowest byte, bit 0 the highest, each 0 or 1.
@@ -47,24 +49,88 @@ constexpr uint32_t returnBorrow(uint32_t word, unsigned channelShift) {
   return (word & borrowBit) != 0 ? (word | channelMask) + (1u << channelShift) : word;
 }
 
+// Masks rather than branches, so that the compiler vectorises the loops over it.
 uint32_t keyedCopy(uint32_t source, uint32_t destination, uint32_t firstKey, uint32_t secondKey) {
-  return source != firstKey && source != secondKey ? source : destination;
+  const uint32_t keyed = 0u - static_cast<uint32_t>((source == firstKey) | (source == secondKey));
+  return (source & ~keyed) | (destination & keyed);
+}
+
+// The fade at a channelwise level: with B', G' and R' the bytes of the halved pixel, the
+// packed palette word is bits 4-14 of B' + 16 G' + 256 R', each of its channels lowered by
+// its step and held at 0.
+struct channelSteps {
+  uint32_t blue;
+  uint32_t green;
+  uint32_t red;
+};
+
+uint32_t lowered(uint32_t channel, uint32_t step) {
+  return channel > step ? channel - step : 0;
+}
+
+uint32_t fadeChannelwise(uint32_t pixel, channelSteps steps) {
+  const uint32_t halved = pixel >> 1;
+  const uint32_t sum = (halved & 0xFF) + ((halved >> 4) & 0xFF0) + ((halved >> 8) & 0xFF00);
+  return lowered((sum >> 12) & 7, steps.red) << 21 | lowered((sum >> 8) & 7, steps.green) << 13 |
+         lowered((sum >> 4) & 7, steps.blue) << 5;
+}
+
+channelSteps stepsOf(uint16_t channelwiseLevel) {
+  return {channelwiseLevel & 0xFu, (channelwiseLevel >> 4) & 0xFu, (channelwiseLevel >> 8) & 0xFu};
+}
+
+// The fade of every pixel from first on, in the fastest portable form the level allows.
+template <typename pixelAt>
+void fadeRest(std::span<uint32_t> pixels, std::size_t first, uint16_t fadeLevel, pixelAt drawn) {
+  if (isChannelwiseFadeLevel(fadeLevel)) {
+    const channelSteps steps = stepsOf(fadeLevel);
+    for (std::size_t i = first; i < pixels.size(); ++i)
+      pixels[i] = fadeChannelwise(drawn(i), steps);
+  } else {
+    for (std::size_t i = first; i < pixels.size(); ++i) pixels[i] = fadePixel(drawn(i), fadeLevel);
+  }
+}
+
+// Each plane byte spreads to eight pixels at once, shifted to its plane's weight.
+template <unsigned planeCount>
+void decodeWholeGroups(const uint8_t* planes, std::size_t groups, uint8_t zeroColour,
+                       uint8_t* out) {
+  for (std::size_t group = 0; group < groups; ++group) {
+    uint64_t left = 0;
+    uint64_t right = 0;
+    for (unsigned plane = 0; plane < planeCount; ++plane) {
+      left |= kSpreadBits[planes[2 * plane]] << plane;
+      right |= kSpreadBits[planes[2 * plane + 1]] << plane;
+    }
+    storeIndices(replaceZeros(left, zeroColour), out);
+    storeIndices(replaceZeros(right, zeroColour), out + kGroupPixels / 2);
+    planes += 2 * planeCount;
+    out += kGroupPixels;
+  }
 }
 
 }  // namespace
 
-// Each plane byte spreads to eight pixels at once, shifted to its plane's weight.
-void decodeGroup(std::span<const uint8_t> group, unsigned planeCount, uint8_t zeroColour,
-                 std::span<uint8_t, 16> out) {
-  const std::size_t planes = std::min<std::size_t>({planeCount, kMaxPlanes, group.size() / 2});
-  uint64_t left = 0;
-  uint64_t right = 0;
-  for (std::size_t plane = 0; plane < planes; ++plane) {
-    left |= kSpreadBits[group[2 * plane]] << plane;
-    right |= kSpreadBits[group[2 * plane + 1]] << plane;
+void decodeGroups(std::span<const uint8_t> planes, unsigned planeCount, uint8_t zeroColour,
+                  std::span<uint8_t> out) {
+  if (planeCount < 1 || planeCount > kMaxPlanes) return;
+  const std::size_t groups = std::min(planes.size() / (2 * planeCount), out.size() / kGroupPixels);
+  switch (planeCount) {
+    case 1:
+      return decodeWholeGroups<1>(planes.data(), groups, zeroColour, out.data());
+    case 2:
+      return decodeWholeGroups<2>(planes.data(), groups, zeroColour, out.data());
+    case 3:
+      return decodeWholeGroups<3>(planes.data(), groups, zeroColour, out.data());
+    default:
+      return decodeWholeGroups<4>(planes.data(), groups, zeroColour, out.data());
   }
-  storeIndices(replaceZeros(left, zeroColour), out.data());
-  storeIndices(replaceZeros(right, zeroColour), out.data() + kGroupPixels / 2);
+}
+
+void fillRun(std::span<uint32_t> pixels, uint32_t value) {
+  std::size_t i = 0;
+  if (avx2InUse()) i = avx2::fillRun(pixels.data(), pixels.size(), value);
+  std::fill(pixels.begin() + static_cast<std::ptrdiff_t>(i), pixels.end(), value);
 }
 
 void mapIndices(std::span<uint32_t> destination, std::span<const uint8_t> indices,
@@ -109,19 +175,19 @@ void fadeRun(std::span<uint32_t> pixels, uint16_t fadeLevel) {
   std::size_t i = 0;
   if (avx2InUse() && isChannelwiseFadeLevel(fadeLevel))
     i = avx2::fadeRun(pixels.data(), pixels.size(), fadeLevel);
-  for (; i < pixels.size(); ++i) pixels[i] = fadePixel(pixels[i], fadeLevel);
+  fadeRest(pixels, i, fadeLevel, [&](std::size_t at) { return pixels[at]; });
 }
 
 void blitAndFadeRow(std::span<uint32_t> destination, std::span<const uint32_t> source,
                     uint32_t firstKey, uint32_t secondKey, uint16_t fadeLevel) {
-  const std::size_t count = std::min(destination.size(), source.size());
+  const std::span<uint32_t> covered =
+      destination.first(std::min(destination.size(), source.size()));
   std::size_t i = 0;
   if (avx2InUse() && isChannelwiseFadeLevel(fadeLevel))
-    i = avx2::blitAndFadeRow(destination.data(), source.data(), count, firstKey, secondKey,
+    i = avx2::blitAndFadeRow(covered.data(), source.data(), covered.size(), firstKey, secondKey,
                              fadeLevel);
-  for (; i < count; ++i)
-    destination[i] =
-        fadePixel(keyedCopy(source[i], destination[i], firstKey, secondKey), fadeLevel);
+  fadeRest(covered, i, fadeLevel,
+           [&](std::size_t at) { return keyedCopy(source[at], covered[at], firstKey, secondKey); });
 }
 
 }  // namespace Sablewind

@@ -10,10 +10,13 @@ namespace Sablewind {
 // has AVX2, the kernels hand the bulk of their pixels to the exact AVX2 forms of
 // fastKernels.h.
 
-// One group of planeCount (1 to 4) big-endian plane words to 16 colour indices; planes the
-// group is too short for count as zero.
-void decodeGroup(std::span<const uint8_t> group, unsigned planeCount, uint8_t zeroColour,
-                 std::span<uint8_t, 16> out);
+// Groups of planeCount (1 to 4) big-endian plane words to 16 colour indices each, as many
+// whole groups as both spans hold; an index whose plane bits are all zero is zeroColour.
+// Any other plane count decodes nothing.
+void decodeGroups(std::span<const uint8_t> planes, unsigned planeCount, uint8_t zeroColour,
+                  std::span<uint8_t> out);
+// Sets every pixel to value.
+void fillRun(std::span<uint32_t> pixels, uint32_t value);
 // Colour indices through a table of 16 mapped colours (an index uses its low four bits).
 void mapIndices(std::span<uint32_t> destination, std::span<const uint8_t> indices,
                 const std::array<uint32_t, 16>& colours);

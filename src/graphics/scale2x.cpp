@@ -16,26 +16,34 @@ inline void scalePixel(pixel* out, pixel near, pixel far, pixel left, pixel cent
   out[1] = (edgesMeet & (right == near)) ? near : centre;
 }
 
-// The first column, the inner columns and the last column as three stretches, so that the
-// inner loop needs no edge tests. In a one-column row the pixel is its own left and right.
+// One output row of the source row centre as three stretches, so that the inner loop needs
+// no edge tests: the first column, the inner columns from innerFrom on (those before it are
+// done already) and the last column. In a one-column row the pixel is its own left and right.
 template <typename pixel>
-void scaleRow(pixel* out, const pixel* near, const pixel* centre, const pixel* far,
-              unsigned width) {
+void scaleRow(pixel* out, const pixel* near, const pixel* centre, const pixel* far, unsigned width,
+              unsigned innerFrom = 1) {
   if (width == 0) return;
   if (width == 1) {
     scalePixel(out, near[0], far[0], centre[0], centre[0], centre[0]);
     return;
   }
   scalePixel(out, near[0], far[0], centre[0], centre[0], centre[1]);
-  unsigned x = 1;
-  if constexpr (std::is_same_v<pixel, uint32_t>) {
-    if (activeKernelForm() == kernelForm::avx2)
-      x += static_cast<unsigned>(avx2::scale2xRow32Inner(out, near, centre, far, 1, width - 2));
-  }
-  for (; x + 1 < width; ++x)
+  for (unsigned x = innerFrom; x + 1 < width; ++x)
     scalePixel(out + 2 * x, near[x], far[x], centre[x - 1], centre[x], centre[x + 1]);
   const unsigned last = width - 1;
   scalePixel(out + 2 * last, near[last], far[last], centre[last - 1], centre[last], centre[last]);
+}
+
+// How many inner columns (from column 1 on) the AVX2 form has done for both rows.
+template <typename pixel>
+unsigned fastInnerColumns(pixel* upper, pixel* lower, const pixel* up, const pixel* middle,
+                          const pixel* down, unsigned width) {
+  if constexpr (std::is_same_v<pixel, uint32_t>) {
+    if (width > 2 && activeKernelForm() == kernelForm::avx2)
+      return static_cast<unsigned>(
+          avx2::scale2xRowPair32Inner(upper, lower, up, middle, down, 1, width - 2));
+  }
+  return 0;
 }
 
 template <typename pixel>
@@ -46,8 +54,9 @@ void scaleRowPair(void* upperOut, void* lowerOut, const void* above, const void*
   const auto* up = static_cast<const pixel*>(above);
   const auto* middle = static_cast<const pixel*>(centre);
   const auto* down = static_cast<const pixel*>(below);
-  scaleRow(upper, up, middle, down, width);
-  scaleRow(lower, down, middle, up, width);
+  const unsigned innerFrom = 1 + fastInnerColumns(upper, lower, up, middle, down, width);
+  scaleRow(upper, up, middle, down, width, innerFrom);
+  scaleRow(lower, down, middle, up, width, innerFrom);
 }
 
 }  // namespace

@@ -17,8 +17,8 @@ hud::hud(Sablewind::engine* owner) : graphicImage(320, 200), engineObject(owner)
 bool hud::tick() {
   graphicSurface& screen = *engine->screen;
   blit(this, 0, 0, screen, kFillColour, kFillColour);
-  blit(playerLayer.get(), 0, 0, screen, kFillColour, kFillColour);
-  blit(enemyLayer.get(), 0, 0, screen, kFillColour, kFillColour);
+  blitArea(*playerLayer, playerDrawn_, screen, kFillColour, kFillColour);
+  blitArea(*enemyLayer, enemyDrawn_, screen, kFillColour, kFillColour);
   return true;
 }
 
@@ -30,9 +30,9 @@ void hud::stepPlayerBar(int16_t target) {
   healthPlayerBar bar(static_cast<uint16_t>(piece), image());
   bar.renderSmall();
   if (growing) {
-    blit(&bar, bar.y, bar.x, *playerLayer, kFillColour, kBlack);
+    playerDrawn_ = playerDrawn_.joined(blit(&bar, bar.y, bar.x, *playerLayer, kFillColour, kBlack));
   } else {
-    eraseBlit(&bar, bar.y, bar.x, *playerLayer);
+    playerDrawn_ = playerDrawn_.joined(eraseBlit(&bar, bar.y, bar.x, *playerLayer));
   }
 }
 
@@ -41,19 +41,22 @@ void hud::stepEnemyBar(int16_t target) {
   ++enemyBarLevel;
   healthEnemyBar bar(static_cast<uint16_t>(enemyBarLevel), image());
   bar.renderSmall();
-  blit(&bar, bar.y, bar.x, *enemyLayer, kFillColour, kBlack);
+  enemyDrawn_ = enemyDrawn_.joined(blit(&bar, bar.y, bar.x, *enemyLayer, kFillColour, kBlack));
 }
 
 void hud::resetBarLayers() {
   playerBarLevel = -1;
   playerLayer = emptyLayer();
+  playerDrawn_ = {};
   enemyBarLevel = 0;
   enemyLayer = emptyLayer();
+  enemyDrawn_ = {};
 }
 
 void hud::resetEnemyBar() {
   enemyBarLevel = 0;
   enemyLayer->fill(kFillColour);
+  enemyDrawn_ = {};
 }
 
 std::unique_ptr<graphicImage> hud::emptyLayer() {

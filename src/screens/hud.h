@@ -5,6 +5,7 @@
 
 #include "data/byteReader.h"
 #include "engine/engineObject.h"
+#include "graphics/blit.h"
 #include "graphics/graphicSurface.h"
 
 namespace Sablewind {
@@ -41,6 +42,11 @@ class hud : public graphicImage, public engineObject {
  private:
   static std::unique_ptr<graphicImage> emptyLayer();
   static byteReader image();
+
+  // The part of each layer that pieces have been drawn into since it was last emptied; the
+  // rest of the layer is all 255, which the blit leaves out, so tick copies only this part.
+  pixelArea playerDrawn_;
+  pixelArea enemyDrawn_;
 };
 
 }  // namespace Sablewind

@@ -1,5 +1,7 @@
 #include "world/room.h"
 
+#include <algorithm>
+
 #include "data/byteReader.h"
 #include "data/gameImage.h"
 #include "data/packedFile.h"
@@ -99,8 +101,10 @@ void room::loadBackground(std::span<const uint8_t> roomPictures,
     warnAboutData(lookup.file, lookup.problem);
     return;
   }
-  // The picture is a packed file inside the pictures file; the unpacked copy is decoded over the
-  // whole length the unpacker reports, extra room included.
+  // The picture is a packed file inside the pictures file. Of the unpacked copy (extra room
+  // included) only the bytes of the 240 x 144 pixels drawn are decoded: the rest would draw
+  // nothing, and its indices would stay with the room for the whole run (32 MiB for a picture
+  // that claims 16 MiB).
   auto unpacked = unpackFile(lookup.picture, levelRecord::kUnpackRoom);
   if (!unpacked.ok() || unpacked.layers == 0) {
     warnAboutData(record->picturesFileName(),
@@ -109,7 +113,10 @@ void room::loadBackground(std::span<const uint8_t> roomPictures,
                                      : "does not unpack: " + unpacked.error));
     return;
   }
-  decode(unpacked.bytes);
+  // 4 planes: 8 bytes for every 16 pixels.
+  const std::size_t drawnBytes = std::size_t{kWidth} * kHeight / 2;
+  const auto planes = std::span<const uint8_t>(unpacked.bytes);
+  decode(planes.first(std::min(planes.size(), drawnBytes)));
 }
 
 void room::loadOverlays(std::span<const uint8_t> paletteWords) {

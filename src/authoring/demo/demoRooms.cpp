@@ -96,8 +96,13 @@ void paintBlocks(indexCanvas& canvas, const roomFeature& f, demoRandom& random) 
       wall.fillRect(x, y, 1, kBlockHeight - 1, kWallLight);
       wall.fillRect(x + 1, y + kBlockHeight - 2, kBlockWidth - 2, 1, kWallDark);
       wall.fillRect(x + kBlockWidth - 2, y + 1, 1, kBlockHeight - 2, kWallDark);
-      if (random.below(4) == 0)
-        wall.line({x + 4 + random.below(12), y + 2}, {x + 8 + random.below(16), y + 12}, kWallDark);
+      if (random.below(4) == 0) {
+        // Drawn one by one: the order in which a compiler evaluates the arguments of a call is
+        // its own choice, and the demo's bytes must not depend on it.
+        const int endX = x + 8 + random.below(16);
+        const int startX = x + 4 + random.below(12);
+        wall.line({startX, y + 2}, {endX, y + 12}, kWallDark);
+      }
     }
   canvas.draw(wall, f.x, f.y, 0xFF);
 }
@@ -129,9 +134,11 @@ void paintGrass(indexCanvas& canvas, const roomFeature& f, demoRandom& random) {
   canvas.fillRect(0, f.y, kRoomWidth, 4, kFloorLight);
   for (int x = 0; x < kRoomWidth; x += 2 + random.below(3))
     canvas.line({x, f.y}, {x + random.below(3) - 1, f.y - 1 - random.below(4)}, kFloorLight);
-  for (int i = 0; i < 40; ++i)
-    canvas.fillRect(random.below(kRoomWidth), f.y + 6 + random.below(kRoomHeight - f.y - 6), 2, 1,
-                    kWallDark);
+  for (int i = 0; i < 40; ++i) {
+    const int y = f.y + 6 + random.below(kRoomHeight - f.y - 6);
+    const int x = random.below(kRoomWidth);
+    canvas.fillRect(x, y, 2, 1, kWallDark);
+  }
 }
 
 void paintDoorway(indexCanvas& canvas, const roomFeature& f, bool wooden) {

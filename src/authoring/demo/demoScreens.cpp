@@ -73,8 +73,12 @@ void drawStoneBlocks(indexCanvas& picture, int x, int y, int width, int height, 
       canvas.fillRect(bx, by, 1, kBlockHeight - 1, kStoneLight);
       canvas.fillRect(bx, by + kBlockHeight - 1, kBlockWidth, 1, kStoneDeep);
       canvas.fillRect(bx + kBlockWidth - 1, by, 1, kBlockHeight, kStoneDeep);
-      if (random.below(3) == 0)
-        canvas.set(bx + 3 + random.below(14), by + 2 + random.below(6), kStoneDark);
+      if (random.below(3) == 0) {
+        // One by one, so that the bytes do not depend on the compiler's order of arguments.
+        const int sy = by + 2 + random.below(6);
+        const int sx = bx + 3 + random.below(14);
+        canvas.set(sx, sy, kStoneDark);
+      }
     }
   }
   picture.draw(canvas, x, y, 0xFF);

@@ -1,0 +1,295 @@
+// Every pixel kernel in both of its forms (portable, and AVX2 where the processor has it)
+// against the plain form of the rule written out here, bit for bit, on random inputs of
+// every length around the vector width and at every offset.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "graphics/blit.h"
+#include "graphics/fastKernels.h"
+#include "graphics/graphicSurface.h"
+#include "graphics/pixelKernels.h"
+#include "graphics/scale2x.h"
+#include "graphics/surfaceTesting.h"
+
+namespace Sablewind {
+namespace {
+
+// The plain forms, one pixel at a time as the rules state them.
+
+uint32_t plainBlit(uint32_t source, uint32_t destination, uint32_t firstKey, uint32_t secondKey) {
+  if (source != firstKey && source != secondKey) return source;
+  return destination;
+}
+
+uint32_t plainFade(uint32_t pixel, uint16_t fadeLevel) {
+  const uint32_t q = pixel >> 1;
+  const uint32_t red = (q >> 16) & 0xFF, green = (q >> 8) & 0xFF, blue = q & 0xFF;
+  auto w = static_cast<uint16_t>((16 * red + green + (blue >> 4)) & 0x777);
+  w = static_cast<uint16_t>(w - fadeLevel);
+  while (w & 0x8) w = static_cast<uint16_t>(w + 1);
+  while (w & 0x80) w = static_cast<uint16_t>(w + 0x10);
+  while (w & 0x800) w = static_cast<uint16_t>(w + 0x100);
+  w &= 0x777;
+  return testing::rgb(((w >> 8) & 7) * 32, ((w >> 4) & 7) * 32, (w & 7) * 32);
+}
+
+std::array<uint8_t, 16> plainDecode(const uint8_t* group, unsigned planeCount, uint8_t zeroColour) {
+  std::array<uint8_t, 16> indices{};
+  for (unsigned pixel = 0; pixel < 16; ++pixel) {
+    unsigned index = 0;
+    for (unsigned plane = 0; plane < planeCount; ++plane) {
+      const unsigned word = group[2 * plane] << 8 | group[2 * plane + 1];
+      index |= ((word >> (15 - pixel)) & 1) << plane;
+    }
+    indices[pixel] = static_cast<uint8_t>(index == 0 ? zeroColour : index);
+  }
+  return indices;
+}
+
+std::vector<uint32_t> plainScale2x(const std::vector<uint32_t>& source, int width, int height) {
+  auto at = [&](int x, int y) {
+    return source[static_cast<std::size_t>(std::clamp(y, 0, height - 1) * width +
+                                           std::clamp(x, 0, width - 1))];
+  };
+  std::vector<uint32_t> out(4 * source.size());
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const uint32_t e = at(x, y), b = at(x, y - 1), h = at(x, y + 1), d = at(x - 1, y),
+                     f = at(x + 1, y);
+      const bool edges = b != h && d != f;
+      const std::size_t upper = static_cast<std::size_t>(2 * y * 2 * width + 2 * x);
+      const std::size_t lower = upper + static_cast<std::size_t>(2 * width);
+      out[upper] = edges && d == b ? b : e;
+      out[upper + 1] = edges && f == b ? b : e;
+      out[lower] = edges && d == h ? h : e;
+      out[lower + 1] = edges && f == h ? h : e;
+    }
+  return out;
+}
+
+// Raw pixels from a few values, so that keys and equal neighbours turn up often, and from
+// anywhere, so that every bit of a pixel is exercised.
+class pixelSource {
+ public:
+  explicit pixelSource(uint32_t seed) : random_(seed) {}
+  uint32_t next() {
+    switch (random_() % 4) {
+      case 0:
+        return kCommon[random_() % std::size(kCommon)];
+      case 1:
+        return gridColour();
+      default:
+        return static_cast<uint32_t>(random_());
+    }
+  }
+  uint32_t gridColour() {
+    return (random_() % 8) << 21 | (random_() % 8) << 13 | (random_() % 8) << 5;
+  }
+  std::vector<uint32_t> pixels(std::size_t count) {
+    std::vector<uint32_t> values(count);
+    for (auto& value : values) value = next();
+    return values;
+  }
+  std::mt19937& random() { return random_; }
+
+ private:
+  static constexpr uint32_t kCommon[] = {kFillColour, kBlack, kLightGrey, 0xFFFFFFFF, 0x00E0E0E1};
+  std::mt19937 random_;
+};
+
+constexpr std::size_t kLongest = 70;  // several vectors of eight and every remainder
+constexpr std::size_t kOffsets = 8;
+
+std::string formName(kernelForm form) {
+  return form == kernelForm::avx2 ? "avx2" : "portable";
+}
+
+}  // namespace
+
+void PrintTo(kernelForm form, std::ostream* out) {
+  *out << formName(form);
+}
+
+namespace {
+
+class fastKernels : public ::testing::TestWithParam<kernelForm> {
+ protected:
+  void SetUp() override {
+    previous_ = activeKernelForm();
+    if (useKernelForm(GetParam()) != GetParam()) GTEST_SKIP() << "no AVX2 on this processor";
+  }
+  void TearDown() override { useKernelForm(previous_); }
+
+ private:
+  kernelForm previous_ = kernelForm::portable;
+};
+
+TEST_P(fastKernels, BlitRowCopiesExactlyThePixelsThatAreNoKey) {
+  pixelSource values(1);
+  for (std::size_t length = 0; length <= kLongest; ++length)
+    for (std::size_t offset = 0; offset < kOffsets; ++offset) {
+      const auto source = values.pixels(length + offset);
+      auto destination = values.pixels(length + offset);
+      const uint32_t firstKey = values.next(),
+                     secondKey = values.random()() % 3 ? values.next() : firstKey;
+      auto expected = destination;
+      for (std::size_t i = offset; i < expected.size(); ++i)
+        expected[i] = plainBlit(source[i], expected[i], firstKey, secondKey);
+      blitRow(std::span(destination).subspan(offset), std::span(source).subspan(offset), firstKey,
+              secondKey);
+      ASSERT_EQ(destination, expected) << "length " << length << ", offset " << offset;
+    }
+}
+
+TEST_P(fastKernels, FadeRunMatchesThePlainFadeForEveryPaletteColourAtEveryLevel) {
+  // Palette words 0 to 0x7FF give every colour there is (bits 11-15 are not read).
+  graphicImage surface(1, 1);
+  std::vector<uint32_t> colours;
+  for (uint32_t word = 0; word < 0x800; ++word) {
+    const paletteEntry entry = paletteEntryFromWord(static_cast<uint16_t>(word));
+    colours.push_back(testing::rgb(entry.red, entry.green, entry.blue));
+  }
+  std::vector<uint32_t> expected(colours.size());
+  for (uint32_t level = 0; level < 0x1000; ++level) {
+    const auto fadeLevel = static_cast<uint16_t>(level);
+    std::transform(colours.begin(), colours.end(), expected.begin(),
+                   [&](uint32_t colour) { return plainFade(colour, fadeLevel); });
+    auto faded = colours;
+    fadeRun(faded, fadeLevel);
+    ASSERT_EQ(faded, expected) << "level " << std::hex << level;
+  }
+}
+
+TEST_P(fastKernels, FadeRunMatchesThePlainFadeOnAnyPixelAndLevel) {
+  pixelSource values(2);
+  for (std::size_t length = 0; length <= kLongest; ++length)
+    for (std::size_t offset = 0; offset < kOffsets; ++offset) {
+      // Channelwise levels half of the time (the AVX2 form's own), any 16 bits otherwise.
+      const auto level = static_cast<uint16_t>(
+          values.random()() % 2 ? 0x111 * (values.random()() % 9) + values.random()() % 0x112
+                                : values.random()());
+      auto pixels = values.pixels(length + offset);
+      auto expected = pixels;
+      for (std::size_t i = offset; i < expected.size(); ++i)
+        expected[i] = plainFade(expected[i], level);
+      fadeRun(std::span(pixels).subspan(offset), level);
+      ASSERT_EQ(pixels, expected) << "length " << length << ", offset " << offset << ", level "
+                                  << std::hex << level;
+    }
+}
+
+TEST_P(fastKernels, BlitAndFadeRowIsTheBlitFollowedByTheFade) {
+  pixelSource values(3);
+  const uint16_t levels[] = {0, 0x111, 0x333, 0x888, 0x123, 0x808, 0x999, 0x0F0, 0xFFFF};
+  for (const uint16_t level : levels)
+    for (std::size_t length = 0; length <= kLongest; ++length) {
+      const std::size_t offset = length % kOffsets;
+      const auto source = values.pixels(length + offset);
+      auto destination = values.pixels(length + offset);
+      auto expected = destination;
+      for (std::size_t i = offset; i < expected.size(); ++i)
+        expected[i] = plainFade(plainBlit(source[i], expected[i], kBlack, kFillColour), level);
+      blitAndFadeRow(std::span(destination).subspan(offset), std::span(source).subspan(offset),
+                     kBlack, kFillColour, level);
+      ASSERT_EQ(destination, expected) << "length " << length << ", level " << std::hex << level;
+    }
+}
+
+TEST_P(fastKernels, MapIndicesLooksUpTheLowFourBits) {
+  pixelSource values(4);
+  std::array<uint32_t, 16> colours{};
+  for (auto& colour : colours) colour = values.next();
+  for (std::size_t length = 0; length <= kLongest; ++length)
+    for (std::size_t offset = 0; offset < kOffsets; ++offset) {
+      std::vector<uint8_t> indices(length + offset);
+      for (auto& index : indices) index = static_cast<uint8_t>(values.random()());
+      auto destination = values.pixels(length + offset);
+      auto expected = destination;
+      for (std::size_t i = offset; i < expected.size(); ++i)
+        expected[i] = colours[indices[i] & 0xF];
+      mapIndices(std::span(destination).subspan(offset), std::span(indices).subspan(offset),
+                 colours);
+      ASSERT_EQ(destination, expected) << "length " << length << ", offset " << offset;
+    }
+}
+
+TEST_P(fastKernels, DecodeGroupsMatchesThePlanesBitByBit) {
+  std::mt19937 random(5);
+  for (unsigned planeCount = 0; planeCount <= 5; ++planeCount)
+    for (const uint8_t zeroColour : {uint8_t{0}, uint8_t{13}, uint8_t{0xFF}}) {
+      // Whole groups and a part group, which is left out.
+      const std::size_t groups = 1 + random() % 9;
+      std::vector<uint8_t> planes(groups * 2 * std::max(planeCount, 1u) + random() % 3);
+      for (auto& byte : planes) byte = static_cast<uint8_t>(random() % 3 ? random() : 0);
+      std::vector<uint8_t> decoded(groups * 16 + 16, 0xAA);
+      decodeGroups(planes, planeCount, zeroColour, decoded);
+      std::vector<uint8_t> expected(decoded.size(), 0xAA);
+      if (planeCount >= 1 && planeCount <= 4)
+        for (std::size_t group = 0; group < planes.size() / (2 * planeCount); ++group) {
+          const auto indices = plainDecode(&planes[group * 2 * planeCount], planeCount, zeroColour);
+          std::copy(indices.begin(), indices.end(), expected.begin() + 16 * group);
+        }
+      ASSERT_EQ(decoded, expected) << planeCount << " planes, zero colour " << int{zeroColour};
+    }
+}
+
+TEST_P(fastKernels, Scale2xMatchesTheRuleAtEveryWidthAndDestinationPlace) {
+  pixelSource values(6);
+  for (int width = 1; width <= 40; ++width)
+    for (const int height : {1, 2, 5}) {
+      std::vector<uint32_t> source(static_cast<std::size_t>(width * height));
+      // Few values, so that equal neighbours and meeting edges are common.
+      for (auto& pixel : source) pixel = values.random()() % 3;
+      const auto expected = plainScale2x(source, width, height);
+      for (const std::size_t shift : {0, 1, 3}) {
+        constexpr uint32_t kPadding = 0x5A5A5A5A;
+        const std::size_t stride = 2 * static_cast<std::size_t>(width) + 4;
+        std::vector<uint32_t> out(shift + stride * 2 * static_cast<std::size_t>(height), kPadding);
+        scale2xPicture(out.data() + shift, stride * 4, source.data(),
+                       static_cast<std::size_t>(width) * 4, 4, static_cast<unsigned>(width),
+                       static_cast<unsigned>(height));
+        for (int y = 0; y < 2 * height; ++y) {
+          const auto row = out.begin() + static_cast<std::ptrdiff_t>(shift + stride * y);
+          ASSERT_TRUE(std::equal(row, row + 2 * width, expected.begin() + 2 * width * y))
+              << "width " << width << ", height " << height << ", row " << y;
+          ASSERT_TRUE(std::all_of(row + 2 * width, row + static_cast<std::ptrdiff_t>(stride),
+                                  [](uint32_t p) { return p == kPadding; }))
+              << "width " << width << ", row " << y << " written past its end";
+        }
+      }
+    }
+}
+
+// The one-pass blitAndFade against the blit and the fade done one after the other, for
+// sources smaller than, as large as and larger than the back buffer, and for none.
+TEST_P(fastKernels, BlitAndFadeOfSurfacesIsTheBlitFollowedByTheFade) {
+  pixelSource values(7);
+  const std::pair<int, int> sourceSizes[] = {{640, 400}, {100, 37}, {700, 450}, {0, 0}};
+  for (const auto& [width, height] : sourceSizes)
+    for (const uint16_t level : {uint16_t{0x333}, uint16_t{0x9A0}}) {
+      const auto sourcePixels = values.pixels(static_cast<std::size_t>(width * height));
+      const auto picture = testing::surfaceWithPixels(width, height, sourcePixels);
+      const graphicSurface* source = width == 0 ? nullptr : picture.get();
+      const auto screenPixels = values.pixels(640 * 400);
+      auto once = testing::surfaceWithPixels(640, 400, screenPixels);
+      auto twice = testing::surfaceWithPixels(640, 400, screenPixels);
+      blitAndFade(source, *once, level);
+      blit(source, 0, 0, *twice, kBlack, kFillColour);
+      for (uint32_t& pixel : twice->pixels()) pixel = plainFade(pixel, level);
+      ASSERT_EQ(testing::pixelsOf(*once), testing::pixelsOf(*twice))
+          << width << " x " << height << " at level " << std::hex << level;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(bothForms, fastKernels,
+                         ::testing::Values(kernelForm::portable, kernelForm::avx2),
+                         [](const auto& info) { return formName(info.param); });
+
+}  // namespace
+}  // namespace Sablewind

@@ -1,0 +1,67 @@
+// The panel's tick copies only the part of each bar layer that pieces were drawn into; the
+// frames it gives must be those of copying both whole layers, whatever the bars did.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "graphics/blit.h"
+#include "graphics/surfaceTesting.h"
+#include "screens/hud.h"
+#include "screens/screenDataSet.h"
+
+namespace Sablewind {
+namespace {
+
+// What the tick draws when it copies the panel and both whole layers.
+std::vector<uint32_t> wholeLayersFrame(const Sablewind::hud& status,
+                                       const std::vector<uint32_t>& before) {
+  auto screen = testing::surfaceWithPixels(640, 400, before);
+  blit(&status, 0, 0, *screen, kFillColour, kFillColour);
+  blit(status.playerLayer.get(), 0, 0, *screen, kFillColour, kFillColour);
+  blit(status.enemyLayer.get(), 0, 0, *screen, kFillColour, kFillColour);
+  return testing::pixelsOf(*screen);
+}
+
+TEST(hudDrawnArea, EveryFrameEqualsTheCopyOfBothWholeLayers) {
+  testing::screenDataSet data;
+  auto machine = data.startEngine();
+  Sablewind::hud& status = *machine->hud;
+  struct step {
+    const char* name;
+    std::function<void()> act;
+  };
+  auto repeat = [](int times, std::function<void()> act) {
+    return [=] {
+      for (int i = 0; i < times; ++i) act();
+    };
+  };
+  const step steps[] = {
+      {"nothing drawn", [] {}},
+      {"player bar grown to the last piece (past the bottom edge)",
+       repeat(34, [&] { status.stepPlayerBar(33); })},
+      {"player bar shrunk to 20", repeat(13, [&] { status.stepPlayerBar(20); })},
+      {"three enemy pieces", repeat(3, [&] { status.stepEnemyBar(3); })},
+      {"enemy bar emptied", [&] { status.resetEnemyBar(); }},
+      {"one enemy piece again", [&] { status.stepEnemyBar(1); }},
+      {"both bars emptied", [&] { status.resetBarLayers(); }},
+      {"two player pieces", repeat(2, [&] { status.stepPlayerBar(33); })},
+  };
+  std::mt19937 random(9);
+  for (const auto& [name, act] : steps) {
+    act();
+    // A back buffer on which no pixel of a layer could go unnoticed.
+    std::vector<uint32_t> before(640 * 400);
+    for (auto& pixel : before) pixel = static_cast<uint32_t>(random());
+    std::copy(before.begin(), before.end(), machine->screen->pixels().begin());
+    status.tick();
+    ASSERT_EQ(testing::pixelsOf(*machine->screen), wholeLayersFrame(status, before)) << name;
+  }
+}
+
+}  // namespace
+}  // namespace Sablewind

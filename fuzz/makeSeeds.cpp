@@ -112,11 +112,11 @@ void addDataSetSeeds(const std::filesystem::path& root, const std::vector<fuzz::
     seeds.add("level" + std::to_string(level) + "-unpacked",
               fuzz::encodeDataSet({level, 2, unpackedFiles}));
   }
-  // The tool reads every level whatever the first byte says; bit 7 of it asks for the export.
+  // The tool reads every level whatever the first byte says; 0xFF there asks for the export.
   toolSeeds.add("inspect", fuzz::encodeDataSet({1, 2, files}));
   toolSeeds.add("inspect-unpacked", fuzz::encodeDataSet({1, 2, unpackedFiles}));
   auto withExport = fuzz::encodeDataSet({1, 2, files});
-  withExport[0] |= 0x80;
+  withExport[0] = 0xFF;
   toolSeeds.add("export", withExport);
 }
 

@@ -1,7 +1,9 @@
 // The asset tool's readers over a data directory made from the bytes (the layout is in
 // fuzzSupport.h): the inspection behind "sablewind-tool info" (every level, its real rooms and
-// their tables, checked) and its report, and, when bit 7 of the first byte is set, the export
-// of every picture behind "sablewind-tool export". The data directory must stay as it was.
+// their tables, checked) and its report, and, when the first byte is 0xFF, the export of every
+// picture behind "sablewind-tool export". The export writes some 280 PNG files, ten seconds
+// under the sanitizers, so it runs for a small share of the inputs only. The data directory
+// must stay as it was.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -10,6 +12,10 @@
 #include "fuzzSupport.h"
 #include "inspection/assetExport.h"
 #include "inspection/dataReport.h"
+
+namespace {
+constexpr uint8_t kExportMark = 0xFF;
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   using namespace Sablewind;
@@ -23,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const auto written = fuzz::writeDataFiles(directory, set.files);
   const dataReport report = inspectData(directory);
   fuzz::check(!formatReport(report).empty(), "the report is empty");
-  if (size > 0 && (data[0] & 0x80) != 0) {
+  if (size > 0 && data[0] == kExportMark) {
     try {
       exportAssets(directory, exported, {});
     } catch (const dataError&) {

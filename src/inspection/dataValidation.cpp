@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 
 #include "data/gameImage.h"
 #include "data/packedFile.h"
@@ -355,9 +356,12 @@ void dataValidator::checkRoomPictures(const level& shown, std::span<const uint16
         name + " has no real room: " + findBackground(record, shown.roomPictures, 1).problem);
     return;
   }
+  // Rooms whose sizes are 0 share one picture: it is unpacked and reported once.
+  std::set<std::size_t> checkedOffsets;
   for (uint16_t number : realRooms) {
     const auto picture = findBackground(record, shown.roomPictures, number).picture;
     const auto offset = static_cast<std::size_t>(picture.data() - shown.roomPictures.data());
+    if (!checkedOffsets.insert(offset).second) continue;
     const std::string roomName = name + " room " + std::to_string(number);
     auto background = unpacked(file.shownName(), picture, levelRecord::kUnpackRoom,
                                roomName + "'s picture", offset);

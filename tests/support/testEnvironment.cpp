@@ -14,7 +14,8 @@ namespace {
 const bool testEnvironmentSet = [] {
   Sablewind::setPacing(false);
   setenv("SDL_VIDEODRIVER", "dummy", 1);
-  setenv("LSAN_OPTIONS", "suppressions=" SABLEWIND_TEST_SOURCE_DIR "/lsan.supp:print_suppressions=0", 0);
+  setenv("LSAN_OPTIONS",
+         "suppressions=" SABLEWIND_TEST_SOURCE_DIR "/lsan.supp:print_suppressions=0", 0);
   return true;
 }();
 }  // namespace

@@ -13,6 +13,7 @@
 #include "engine/display.h"
 #include "engine/input.h"
 #include "engine/pacing.h"
+#include "engine/scriptedEvents.h"
 #include "graphics/graphicFont.h"
 #include "graphics/graphicTextScreen.h"
 #include "screens/hud.h"
@@ -64,12 +65,7 @@ bool isReleasePass(uint32_t pass) {
 }
 
 void pushFireRelease() {
-  SDL_Event event{};
-  event.type = SDL_KEYUP;
-  event.key.type = SDL_KEYUP;
-  event.key.state = SDL_RELEASED;
-  event.key.keysym.sym = SDLK_RCTRL;
-  SDL_PushEvent(&event);
+  pushKeyRelease(SDLK_RCTRL);
 }
 
 std::size_t bytesOf(const graphicSurface* surface) {

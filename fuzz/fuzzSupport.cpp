@@ -15,6 +15,7 @@
 #include "engine/display.h"
 #include "engine/engine.h"
 #include "engine/pacing.h"
+#include "engine/scriptedEvents.h"
 #include "screens/intro.h"
 
 namespace Sablewind::fuzz {
@@ -69,12 +70,7 @@ void drainEvents() {
 }
 
 void pushFireRelease() {
-  SDL_Event event{};
-  event.type = SDL_KEYUP;
-  event.key.type = SDL_KEYUP;
-  event.key.state = SDL_RELEASED;
-  event.key.keysym.sym = SDLK_RCTRL;
-  SDL_PushEvent(&event);
+  pushKeyRelease(SDLK_RCTRL);
 }
 
 void removeScratchDirectory() {

@@ -12,6 +12,7 @@
 #include "engine/display.h"
 #include "engine/engine.h"
 #include "engine/pacing.h"
+#include "engine/scriptedEvents.h"
 #include "graphics/graphicSurface.h"
 #include "graphics/pngFile.h"
 
@@ -27,16 +28,10 @@ constexpr int kExitUsage = 2;
 void pushScriptedEvents(const std::vector<scriptedEvent>& events, uint32_t pass) {
   for (const auto& scripted : events) {
     if (scripted.pass != pass) continue;
-    SDL_Event event{};
-    if (scripted.close) {
-      event.type = SDL_QUIT;
-    } else {
-      event.type = SDL_KEYUP;
-      event.key.type = SDL_KEYUP;
-      event.key.state = SDL_RELEASED;
-      event.key.keysym.sym = scripted.key;
-    }
-    SDL_PushEvent(&event);
+    if (scripted.close)
+      pushQuitRequest();
+    else
+      pushKeyRelease(scripted.key);
   }
 }
 

@@ -1,5 +1,5 @@
 // The asset tool's readers over a data directory made from the bytes (the layout is in
-// fuzzSupport.h): the inspection behind "sablewind-tool info" (every level, its real rooms and
+// fuzzSupport.h): the report behind "sablewind-tool info" (every level, its real rooms and
 // their tables, checked) and its report, and, when the first byte is 0xFF, the export of every
 // picture behind "sablewind-tool export". The export writes some 280 PNG files, ten seconds
 // under the sanitizers, so it runs for a small share of the inputs only. The data directory
@@ -10,8 +10,8 @@
 
 #include "data/dataError.h"
 #include "fuzzSupport.h"
-#include "inspection/assetExport.h"
-#include "inspection/dataReport.h"
+#include "toolkit/assetExport.h"
+#include "toolkit/dataReport.h"
 
 namespace {
 constexpr uint8_t kExportMark = 0xFF;

@@ -7,7 +7,7 @@
 
 #include "commandFiles.h"
 #include "engine/dataLocation.h"
-#include "inspection/assetExport.h"
+#include "toolkit/assetExport.h"
 #include "toolCommand.h"
 
 namespace Sablewind::tool {

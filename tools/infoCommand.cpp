@@ -5,7 +5,7 @@
 
 #include "commandFiles.h"
 #include "engine/dataLocation.h"
-#include "inspection/dataReport.h"
+#include "toolkit/dataReport.h"
 #include "toolCommand.h"
 
 namespace Sablewind::tool {

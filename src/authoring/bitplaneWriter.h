@@ -15,8 +15,8 @@ namespace Sablewind {
 std::vector<uint8_t> writeRowMajorBitplanes(std::span<const uint8_t> indices, unsigned planeCount);
 
 // A row-major picture of width x stripHeight indices (width a multiple of 16) in column
-// strips: strip s is columns 16s to 16s + 15, one group per row, top to bottom, and the strips
-// follow each other from left to right.
+// strips: strip s covers columns 16s to 16s + 15 with one group per row from the top, and
+// strip 0 (the leftmost) is written first.
 std::vector<uint8_t> writeColumnStripBitplanes(std::span<const uint8_t> rowMajorIndices,
                                                unsigned width, unsigned stripHeight,
                                                unsigned planeCount);

@@ -42,8 +42,8 @@ byteBuffer packReinterleave(std::span<const uint8_t> picture);
 
 // A packed file: the layer count, "LOB", then the outermost block. The first entry of
 // layersInnermostFirst packs the data itself; each further entry packs the block before it,
-// so {reinterleave, lz} gives a two-layer file whose block is the LZ block whose output is
-// the re-interleave block. Between 1 and 255 layers.
+// so {reinterleave, lz} makes two layers: the stored block is LZ, and unpacking it yields a
+// re-interleave block. Between 1 and 255 layers.
 byteBuffer writePackedFile(std::span<const uint8_t> data,
                            std::span<const packLayer> layersInnermostFirst,
                            packTail tail = packTail::exact);

@@ -16,8 +16,9 @@ class graphicTextScreen;
 
 using byteBuffer = std::vector<uint8_t>;
 
-// The data store: the data directory, whole-file reads by name and by number across the disk
-// folders, the game image, and the glyphs and text screens built from it.
+// The data store. It knows the data directory, finds a file by its name or by its number
+// (trying the disk folders in turn) and reads it whole, and keeps the unpacked game image with
+// the glyphs and text screens drawn from it.
 class gameData {
  public:
   // Reads and unpacks "Game" below basePath and builds the glyphs and text screens; sets

@@ -27,8 +27,8 @@ class layerOutput {
     if (written_ < bytes_.size()) bytes_[written_] = value;
     ++written_;
   }
-  // Repeats the length bytes that begin distance bytes back, one at a time from the lowest
-  // address up, so that a repeat longer than its distance copies its own output. The
+  // Copies length bytes starting distance bytes back, byte by byte in increasing order, so a
+  // match longer than its distance repeats bytes it has just written. The
   // caller ensures that distance bytes have been written.
   void repeat(std::size_t distance, std::size_t length) {
     const std::size_t end = std::min(written_ + length, bytes_.size());

@@ -30,11 +30,12 @@ struct engineSettings {
   std::filesystem::path screenshotDirectory = ".";
 };
 
-// Owns everything: the data store, the back buffer, the window, the HUD, the input, the
-// player and the level. Keeps the base tick (count the game passes, sleep 10 ms).
+// The owner of every long-lived object of a run (store, back buffer, window, panel, input,
+// player, level). Keeps the base tick (count the game passes, sleep 10 ms).
 class engine : public engineObject {
  public:
-  // Builds the data store, the back buffer, the window, the HUD and the input, in that order.
+  // Reads the game data first, then makes the back buffer, opens the window and builds the
+  // panel and the input.
   // Throws dataError when the game image cannot be read.
   engine(int32_t levelNumber, const engineSettings& settings = {});
   ~engine() override;

@@ -6,7 +6,7 @@ namespace Sablewind {
 
 class engine;
 
-// The base of every object that is ticked once per frame.
+// Anything the frame loop steps: a tick per pass, false once the object is done.
 class engineObject {
  public:
   explicit engineObject(Sablewind::engine* owner = nullptr) : engine(owner) {}

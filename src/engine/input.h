@@ -16,7 +16,7 @@ constexpr int32_t kKeyLeft = 4;  // left is 4 and right 8, although SDL numbers 
 constexpr int32_t kKeyRight = 8;
 constexpr int32_t kKeyFire = 16;
 
-// Takes at most one event from SDL's queue per pass; a key release stores that key's bit.
+// Polls a single SDL event each pass; releasing a known key records that key's bit.
 // A gamepad's first button acts as the fire key and its hat as the arrow keys, both on release.
 class input : public engineObject {
  public:

@@ -6,7 +6,7 @@ namespace Sablewind {
 
 class graphicSurface;
 
-// Sprite pixels whose plane bits are all zero are drawn with this colour index.
+// The colour index a sprite pixel gets when none of its planes has a bit set.
 constexpr uint8_t kSpriteZeroColour = 13;
 
 // Sprites are stored in column strips: group g (16 indices) is row g mod H of strip g div H,

@@ -22,7 +22,7 @@ struct paletteEntry {
   bool operator==(const paletteEntry&) const = default;
 };
 
-// A palette word holds three 3-bit channels: red in bits 8-10, green 4-6, blue 0-2. Bit 7
+// Palette words pack red, green and blue as 3-bit values at bits 8, 4 and 0. Bit 7
 // adds 16 to red, bit 3 adds 16 to green, bits 11-15 are ignored.
 paletteEntry paletteEntryFromWord(uint16_t word);
 

@@ -41,8 +41,9 @@ void storeIndices(uint64_t indices, uint8_t* out) {
     out[pixel] = static_cast<uint8_t>(indices >> (kByteBits * pixel));
 }
 
-// A channel that went below zero borrowed from the channel above and shows 8 or more in its
-// four bits; counting it up to 16 gives the borrow back and leaves the channel at 0.
+// Subtracting the level can take a channel under zero; it then takes 1 from its neighbour above
+// and reads 8 or more. Adding ones until its four bits wrap to 0 repays the neighbour and
+// clamps the channel at 0.
 constexpr uint32_t returnBorrow(uint32_t word, unsigned channelShift) {
   const uint32_t channelMask = 0xFu << channelShift;
   const uint32_t borrowBit = 0x8u << channelShift;

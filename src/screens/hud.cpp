@@ -25,7 +25,7 @@ bool hud::tick() {
 void hud::stepPlayerBar(int16_t target) {
   if (playerBarLevel == target) return;
   const bool growing = playerBarLevel < target;
-  // The piece is the higher of the old and the new level.
+  // Growing or shrinking, the piece drawn or taken back is the larger of the two levels.
   const int16_t piece = growing ? ++playerBarLevel : playerBarLevel--;
   healthPlayerBar bar(static_cast<uint16_t>(piece), image());
   bar.renderSmall();

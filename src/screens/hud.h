@@ -10,8 +10,8 @@
 
 namespace Sablewind {
 
-// The status panel (numbered file 22, a screen picture) with the player's and the enemy's
-// health bars, each in a transparent 640 x 400 layer of its own. The layers are window-sized
+// The status panel (numbered file 22, a screen picture). Each of the two health bars, hero's
+// and foe's, is drawn into a transparent 640 x 400 layer of its own. The layers are window-sized
 // and never magnified, so their coordinates are window pixels.
 class hud : public graphicImage, public engineObject {
  public:

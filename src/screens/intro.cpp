@@ -63,7 +63,7 @@ void logoSequence::fadeInStep() {
   if (fadeLevel_ == 0) ++state;
 }
 
-// Nothing is drawn: the back buffer keeps the last frame and is presented again.
+// A hold draws nothing; the window shows the frame already in the back buffer once more.
 void logoSequence::holdStep() {
   sleepTenMilliseconds();
   if (--waitTicks == 0) ++state;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "graphics/pngFile.h"
-#include "inspection/demoCopy.h"
+#include "toolkit/demoCopy.h"
 #include "support/runProgram.h"
 #include "support/temporaryDirectory.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "inspection/demoCopy.h"
+#include "toolkit/demoCopy.h"
 #include "support/runProgram.h"
 #include "support/temporaryDirectory.h"
 

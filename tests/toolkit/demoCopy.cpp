@@ -1,4 +1,4 @@
-#include "inspection/demoCopy.h"
+#include "toolkit/demoCopy.h"
 
 #include <array>
 #include <fstream>

@@ -11,8 +11,8 @@
 #include "authoring/packer.h"
 #include "data/gameImage.h"
 #include "data/packedFile.h"
-#include "inspection/dataReport.h"
-#include "inspection/demoCopy.h"
+#include "toolkit/dataReport.h"
+#include "toolkit/demoCopy.h"
 
 namespace Sablewind {
 namespace {

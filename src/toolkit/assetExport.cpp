@@ -1,4 +1,4 @@
-#include "inspection/assetExport.h"
+#include "toolkit/assetExport.h"
 
 #include <unistd.h>
 
@@ -15,8 +15,8 @@
 #include "graphics/graphicFont.h"
 #include "graphics/graphicTextScreen.h"
 #include "graphics/pngFile.h"
-#include "inspection/actorTables.h"
-#include "inspection/headlessGame.h"
+#include "toolkit/actorTables.h"
+#include "toolkit/headlessGame.h"
 #include "screens/hud.h"
 #include "world/actor.h"
 #include "world/level.h"

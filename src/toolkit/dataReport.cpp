@@ -1,10 +1,10 @@
-#include "inspection/dataReport.h"
+#include "toolkit/dataReport.h"
 
 #include <cstdio>
 #include <sstream>
 
 #include "data/dataError.h"
-#include "inspection/headlessGame.h"
+#include "toolkit/headlessGame.h"
 #include "screens/hud.h"
 #include "world/actor.h"
 #include "world/level.h"

@@ -1,4 +1,4 @@
-#include "inspection/actorTables.h"
+#include "toolkit/actorTables.h"
 
 #include "world/actor.h"
 

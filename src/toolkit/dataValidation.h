@@ -8,7 +8,7 @@
 
 #include "data/byteReader.h"
 #include "data/gameData.h"
-#include "inspection/dataFiles.h"
+#include "toolkit/dataFiles.h"
 
 namespace Sablewind {
 

@@ -1,4 +1,4 @@
-#include "inspection/dataValidation.h"
+#include "toolkit/dataValidation.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,8 +7,8 @@
 #include "data/gameImage.h"
 #include "data/packedFile.h"
 #include "graphics/graphicTextScreen.h"
-#include "inspection/actorTables.h"
-#include "inspection/headlessGame.h"
+#include "toolkit/actorTables.h"
+#include "toolkit/headlessGame.h"
 #include "screens/healthBarPiece.h"
 #include "screens/hud.h"
 #include "screens/intro.h"

@@ -1,4 +1,4 @@
-#include "inspection/headlessGame.h"
+#include "toolkit/headlessGame.h"
 
 #include "graphics/graphicSurface.h"
 #include "screens/hud.h"

@@ -11,8 +11,8 @@
 #include "authoring/demo/demoLevels.h"
 #include "graphics/graphicSurface.h"
 #include "graphics/pngFile.h"
-#include "inspection/assetExport.h"
-#include "inspection/demoCopy.h"
+#include "toolkit/assetExport.h"
+#include "toolkit/demoCopy.h"
 #include "support/temporaryDirectory.h"
 
 namespace Sablewind {

@@ -1,4 +1,4 @@
-#include "inspection/dataFiles.h"
+#include "toolkit/dataFiles.h"
 
 namespace Sablewind {
 

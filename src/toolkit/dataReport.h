@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "graphics/graphicTextScreen.h"
-#include "inspection/dataFiles.h"
-#include "inspection/dataValidation.h"
+#include "toolkit/dataFiles.h"
+#include "toolkit/dataValidation.h"
 #include "world/levelRecord.h"
 
 namespace Sablewind {

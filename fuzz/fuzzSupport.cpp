@@ -152,9 +152,11 @@ const std::filesystem::path& scratchDirectory() {
   return directory;
 }
 
-void emptyDirectory(const std::filesystem::path& directory) {
+std::filesystem::path freshDirectory(const std::filesystem::path& directory) {
+  std::filesystem::create_directories(directory);
   for (const auto& entry : std::filesystem::directory_iterator(directory))
     std::filesystem::remove_all(entry.path());
+  return directory;
 }
 
 std::vector<std::pair<std::filesystem::path, std::vector<uint8_t>>> writeDataFiles(

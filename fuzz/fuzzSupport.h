@@ -48,7 +48,8 @@ std::vector<dataFile> readDataDirectory(const std::filesystem::path& directory);
 // A directory of this process below the system's temporary folder, emptied for every run and
 // removed at exit.
 const std::filesystem::path& scratchDirectory();
-void emptyDirectory(const std::filesystem::path& directory);
+// Creates directory if need be and removes everything in it; returns it.
+std::filesystem::path freshDirectory(const std::filesystem::path& directory);
 // Writes the files below directory and returns what was written: the host path and the bytes
 // of every file (a later file of the same name replaces an earlier one).
 std::vector<std::pair<std::filesystem::path, std::vector<uint8_t>>> writeDataFiles(

@@ -45,7 +45,7 @@ const fixedFiles& dataSetFiles() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
   const fixedFiles& fixed = dataSetFiles();
-  fuzz::emptyDirectory(fixed.directory);
+  fuzz::freshDirectory(fixed.directory);
   std::vector<fuzz::dataFile> files = fixed.files;
   files.push_back({"Game", true, std::vector<uint8_t>(data + 2, data + size)});
   const auto written = fuzz::writeDataFiles(fixed.directory, files);

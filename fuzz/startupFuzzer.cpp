@@ -17,9 +17,7 @@ constexpr uint32_t kPasses = 600;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   using namespace Sablewind;
   const fuzz::dataSet set = fuzz::decodeDataSet(std::span<const uint8_t>(data, size));
-  const auto directory = fuzz::scratchDirectory() / "data";
-  std::filesystem::create_directories(directory);
-  fuzz::emptyDirectory(directory);
+  const auto directory = fuzz::freshDirectory(fuzz::scratchDirectory() / "data");
   const auto written = fuzz::writeDataFiles(directory, set.files);
   fuzz::runEngine(directory, {set.levelArgument, kPasses, set.firePeriod, true});
   fuzz::checkUnchanged(directory, written);

@@ -20,12 +20,8 @@ constexpr uint8_t kExportMark = 0xFF;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   using namespace Sablewind;
   const fuzz::dataSet set = fuzz::decodeDataSet(std::span<const uint8_t>(data, size));
-  const auto directory = fuzz::scratchDirectory() / "data";
-  const auto exported = fuzz::scratchDirectory() / "export";
-  for (const auto& folder : {directory, exported}) {
-    std::filesystem::create_directories(folder);
-    fuzz::emptyDirectory(folder);
-  }
+  const auto directory = fuzz::freshDirectory(fuzz::scratchDirectory() / "data");
+  const auto exported = fuzz::freshDirectory(fuzz::scratchDirectory() / "export");
   const auto written = fuzz::writeDataFiles(directory, set.files);
   const dataReport report = inspectData(directory);
   fuzz::check(!formatReport(report).empty(), "the report is empty");

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "commandFiles.h"
-#include "engine/dataLocation.h"
+#include "app/dataLocation.h"
 #include "toolkit/assetExport.h"
 #include "toolCommand.h"
 

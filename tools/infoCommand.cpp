@@ -4,7 +4,7 @@
 #include <string>
 
 #include "commandFiles.h"
-#include "engine/dataLocation.h"
+#include "app/dataLocation.h"
 #include "toolkit/dataReport.h"
 #include "toolCommand.h"
 

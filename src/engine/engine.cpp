@@ -4,53 +4,16 @@
 #include <ctime>
 #include <string>
 
-#include "data/gameData.h"
 #include "engine/display.h"
 #include "engine/frameLoop.h"
 #include "engine/input.h"
 #include "graphics/graphicSurface.h"
 #include "graphics/pngFile.h"
-#include "screens/hud.h"
-#include "screens/intro.h"
-#include "world/actor.h"
-#include "world/level.h"
 
 namespace Sablewind {
 
 int32_t engine::clampLevel(int32_t number) {
   return number >= 1 && number <= 6 ? number : 1;
-}
-
-engine::engine(int32_t number, const engineSettings& settings)
-    : engineObject(nullptr),
-      levelNumber(clampLevel(number)),
-      screenshotDirectory_(settings.screenshotDirectory) {
-  store = std::make_unique<gameData>(settings.dataDirectory);
-  dataStore = store.get();
-  screen = std::make_unique<virtualScreen>();
-  display = std::make_unique<Sablewind::display>(
-      displaySettings{settings.headless, settings.scale, settings.fullscreen,
-                      "Sablewind - level " + std::to_string(levelNumber)});
-  hud = std::make_unique<Sablewind::hud>(this);
-  input = std::make_unique<Sablewind::input>(settings.fireKey);
-  input->onRelease = [this](const SDL_keysym& key) { onKeyReleased(key); };
-}
-
-engine::~engine() = default;
-
-void engine::build() {
-  firstIntro = std::make_unique<introTessary>(this);
-  secondIntro = std::make_unique<intro>(this);
-  player = std::make_unique<actorPlayer>(this);
-  player->preload();
-  level = std::make_unique<Sablewind::level>(this, levelNumber);
-}
-
-void engine::gameStep() {
-  screen->fill(kFillColour);
-  hud->tick();
-  level->tick();
-  tick();
 }
 
 void engine::onKeyReleased(const SDL_keysym& key) {

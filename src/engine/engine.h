@@ -31,7 +31,9 @@ struct engineSettings {
 };
 
 // The owner of every long-lived object of a run (store, back buffer, window, panel, input,
-// player, level). Keeps the base tick (count the game passes, sleep 10 ms).
+// player, level). Keeps the base tick (count the game passes, sleep 10 ms). The parts reach
+// the engine through this header, which names their types only; the engine is put together
+// (constructed, built, torn down, and its game step) in app/engineAssembly.cpp, above them.
 class engine : public engineObject {
  public:
   // Reads the game data first, then makes the back buffer, opens the window and builds the

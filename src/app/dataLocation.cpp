@@ -1,4 +1,4 @@
-#include "engine/dataLocation.h"
+#include "app/dataLocation.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "engine/commandLine.h"
+#include "app/commandLine.h"
 
 #include <cstdlib>
 #include <stdexcept>

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "engine/commandLine.h"
+#include "app/commandLine.h"
 #include "engine/engine.h"
 
 namespace Sablewind {

@@ -1,11 +1,11 @@
-#include "engine/configFile.h"
+#include "app/configFile.h"
 
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
-#include "engine/commandLine.h"
+#include "app/commandLine.h"
 
 namespace Sablewind {
 

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "engine/dataLocation.h"
+#include "app/dataLocation.h"
 #include "engine/display.h"
 #include "support/temporaryDirectory.h"
 

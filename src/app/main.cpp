@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "app/commandLine.h"
+#include "app/configFile.h"
+#include "app/dataLocation.h"
 #include "data/dataError.h"
-#include "engine/commandLine.h"
-#include "engine/configFile.h"
-#include "engine/dataLocation.h"
 #include "engine/display.h"
 #include "engine/engine.h"
 #include "engine/pacing.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/commandLine.h"
-#include "engine/configFile.h"
+#include "app/commandLine.h"
+#include "app/configFile.h"
 
 namespace Sablewind {
 namespace {

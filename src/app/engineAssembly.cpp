@@ -1,0 +1,50 @@
+// The engine's construction, its teardown and its game step need the full types of the parts it
+// owns (panel, intros, player, level). Those parts reach the engine through engine/engine.h, so
+// the code that puts them together lives here, above every subsystem.
+#include <string>
+
+#include "data/gameData.h"
+#include "engine/display.h"
+#include "engine/engine.h"
+#include "engine/input.h"
+#include "graphics/graphicSurface.h"
+#include "screens/hud.h"
+#include "screens/intro.h"
+#include "world/actor.h"
+#include "world/level.h"
+
+namespace Sablewind {
+
+engine::engine(int32_t number, const engineSettings& settings)
+    : engineObject(nullptr),
+      levelNumber(clampLevel(number)),
+      screenshotDirectory_(settings.screenshotDirectory) {
+  store = std::make_unique<gameData>(settings.dataDirectory);
+  dataStore = store.get();
+  screen = std::make_unique<virtualScreen>();
+  display = std::make_unique<Sablewind::display>(
+      displaySettings{settings.headless, settings.scale, settings.fullscreen,
+                      "Sablewind - level " + std::to_string(levelNumber)});
+  hud = std::make_unique<Sablewind::hud>(this);
+  input = std::make_unique<Sablewind::input>(settings.fireKey);
+  input->onRelease = [this](const SDL_keysym& key) { onKeyReleased(key); };
+}
+
+engine::~engine() = default;
+
+void engine::build() {
+  firstIntro = std::make_unique<introTessary>(this);
+  secondIntro = std::make_unique<intro>(this);
+  player = std::make_unique<actorPlayer>(this);
+  player->preload();
+  level = std::make_unique<Sablewind::level>(this, levelNumber);
+}
+
+void engine::gameStep() {
+  screen->fill(kFillColour);
+  hud->tick();
+  level->tick();
+  tick();
+}
+
+}  // namespace Sablewind

@@ -132,9 +132,7 @@ std::string scriptArguments() {
 
 std::size_t keptSurfaceBytes(const engine& game) {
   std::size_t bytes = bytesOf(game.screen.get());
-  if (game.display && game.display->surface != nullptr)
-    bytes += static_cast<std::size_t>(game.display->surface->h) *
-             static_cast<std::size_t>(game.display->surface->pitch);
+  if (game.display) bytes += game.display->surfaceBytes();
   if (game.hud)
     bytes += bytesOf(game.hud.get()) + bytesOf(game.hud->playerLayer.get()) +
              bytesOf(game.hud->enemyLayer.get());

@@ -1,29 +1,27 @@
 #include "app/commandLine.h"
 
+#include <cctype>
 #include <cstdlib>
+#include <limits>
 #include <stdexcept>
+
+#include "app/keyNames.h"
+#include "app/printableText.h"
 
 namespace Sablewind {
 
 namespace {
 
-struct namedKey {
-  const char* name;
-  SDLKey key;
-};
-
-constexpr namedKey kKeyNames[] = {
-    {"up", SDLK_UP},         {"down", SDLK_DOWN},   {"left", SDLK_LEFT},   {"right", SDLK_RIGHT},
-    {"fire", SDLK_RCTRL},    {"rctrl", SDLK_RCTRL}, {"lctrl", SDLK_LCTRL}, {"space", SDLK_SPACE},
-    {"return", SDLK_RETURN}, {"ralt", SDLK_RALT},   {"lalt", SDLK_LALT},   {"rshift", SDLK_RSHIFT},
-    {"lshift", SDLK_LSHIFT}, {"tab", SDLK_TAB},     {"f12", SDLK_F12},
-};
-
-// A whole decimal number without sign; anything else is malformed.
+// A whole decimal number without sign that fits 32 bits; anything else is refused.
 uint32_t parseCount(const std::string& option, const std::string& text) {
-  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
-    throw std::invalid_argument(option + " needs a whole number, not '" + text + "'");
-  return static_cast<uint32_t>(std::stoul(text));
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+    throw std::invalid_argument(option + " needs a whole number, not " + quotedText(text));
+  constexpr auto kLargest = std::numeric_limits<uint32_t>::max();
+  const auto digits = text.substr(std::min(text.find_first_not_of('0'), text.size() - 1));
+  if (digits.size() > 10 || std::stoull(digits) > kLargest)
+    throw std::invalid_argument(option + " " + text + " is too large (at most " +
+                                std::to_string(kLargest) + ")");
+  return static_cast<uint32_t>(std::stoull(digits));
 }
 
 uint32_t parsePass(const std::string& option, const std::string& text) {
@@ -32,26 +30,45 @@ uint32_t parsePass(const std::string& option, const std::string& text) {
   return pass;
 }
 
-SDLKey parseKey(const std::string& option, const std::string& name) {
+SDLKey parseKey(const std::string& option, const std::string& name, const std::string& names) {
   auto key = keyFromName(name);
-  if (!key) throw std::invalid_argument(option + ": unknown key '" + name + "'");
+  if (!key)
+    throw std::invalid_argument(option + ": unknown key " + quotedText(name) + "; the keys are " +
+                                names);
   return *key;
 }
 
+SDLKey parseFireKey(const std::string& name) {
+  SDLKey key = parseKey("--fire", name, fireKeyNames());
+  if (auto reason = whyNotFireKey(key))
+    throw std::invalid_argument("--fire: " + *reason + "; the fire key can be " + fireKeyNames());
+  return key;
+}
+
+// "fire" stands for the fire key, which a later --fire may still choose: SDLK_UNKNOWN until
+// the whole command line is read.
 scriptedEvent parseRelease(const std::string& value) {
   auto colon = value.find(':');
   if (colon == std::string::npos)
-    throw std::invalid_argument("--release needs PASS:KEY, not '" + value + "'");
+    throw std::invalid_argument("--release needs PASS:KEY, not " + quotedText(value));
+  const std::string name = value.substr(colon + 1);
   return {parsePass("--release", value.substr(0, colon)), false,
-          parseKey("--release", value.substr(colon + 1))};
+          namesTheFireKey(name) ? SDLK_UNKNOWN : parseKey("--release", name, releaseKeyNames())};
 }
 
 int parseScale(const std::string& value) {
   if (value == "auto") return 0;
-  uint32_t factor = parseCount("--scale", value);
+  const bool digits = !value.empty() && value.size() <= 2 &&
+                      value.find_first_not_of("0123456789") == std::string::npos;
+  const int factor = digits ? std::atoi(value.c_str()) : 0;
   if (factor < 1 || factor > 8)
-    throw std::invalid_argument("--scale must be 1 to 8 or auto, not '" + value + "'");
-  return static_cast<int>(factor);
+    throw std::invalid_argument("--scale must be 1 to 8 or auto, not " + quotedText(value));
+  return factor;
+}
+
+std::string parsePath(const std::string& option, const std::string& value) {
+  if (value.empty()) throw std::invalid_argument(option + " needs a name, not an empty one");
+  return value;
 }
 
 using flagHandler = void (*)(commandLine&);
@@ -59,45 +76,54 @@ using valueHandler = void (*)(commandLine&, const std::string&);
 
 struct optionRule {
   const char* name;
-  flagHandler flag;    // set for options without a value
-  valueHandler value;  // set for options with a value
+  const char* shortName;  // or null
+  flagHandler flag;       // set for options without a value
+  valueHandler value;     // set for options with a value
 };
 
 constexpr optionRule kOptions[] = {
-    {"--help", [](commandLine& c) { c.help = true; }, nullptr},
-    {"--version", [](commandLine& c) { c.version = true; }, nullptr},
-    {"--headless", [](commandLine& c) { c.headless = true; }, nullptr},
-    {"--fullscreen", [](commandLine& c) { c.fullscreen = true; }, nullptr},
-    {"--data", nullptr, [](commandLine& c, const std::string& v) { c.dataDirectory = v; }},
-    {"--frames", nullptr,
+    {"--help", "-h", [](commandLine& c) { c.help = true; }, nullptr},
+    {"--version", "-v", [](commandLine& c) { c.version = true; }, nullptr},
+    {"--headless", nullptr, [](commandLine& c) { c.headless = true; }, nullptr},
+    {"--fullscreen", nullptr, [](commandLine& c) { c.fullscreen = true; }, nullptr},
+    {"--windowed", nullptr, [](commandLine& c) { c.fullscreen = false; }, nullptr},
+    {"--data", nullptr, nullptr,
+     [](commandLine& c, const std::string& v) { c.dataDirectory = parsePath("--data", v); }},
+    {"--frames", nullptr, nullptr,
      [](commandLine& c, const std::string& v) { c.frames = parseCount("--frames", v); }},
-    {"--release", nullptr,
+    {"--release", nullptr, nullptr,
      [](commandLine& c, const std::string& v) { c.events.push_back(parseRelease(v)); }},
-    {"--close", nullptr,
+    {"--close", nullptr, nullptr,
      [](commandLine& c, const std::string& v) {
        c.events.push_back({parsePass("--close", v), true, SDLK_UNKNOWN});
      }},
-    {"--dump", nullptr, [](commandLine& c, const std::string& v) { c.dumpPath = v; }},
-    {"--scale", nullptr, [](commandLine& c, const std::string& v) { c.scale = parseScale(v); }},
-    {"--screenshots", nullptr,
-     [](commandLine& c, const std::string& v) { c.screenshotDirectory = v; }},
-    {"--fire", nullptr,
-     [](commandLine& c, const std::string& v) { c.fireKey = parseKey("--fire", v); }},
+    {"--dump", nullptr, nullptr,
+     [](commandLine& c, const std::string& v) { c.dumpPath = parsePath("--dump", v); }},
+    {"--scale", nullptr, nullptr,
+     [](commandLine& c, const std::string& v) { c.scale = parseScale(v); }},
+    {"--screenshots", nullptr, nullptr,
+     [](commandLine& c, const std::string& v) {
+       c.screenshotDirectory = parsePath("--screenshots", v);
+     }},
+    {"--fire", nullptr, nullptr,
+     [](commandLine& c, const std::string& v) { c.fireKey = parseFireKey(v); }},
 };
 
-const optionRule& ruleFor(const std::string& option) {
+const optionRule* ruleFor(const std::string& option) {
   for (const auto& rule : kOptions)
-    if (option == rule.name) return rule;
-  throw std::invalid_argument("unknown option " + option);
+    if (option == rule.name || (rule.shortName != nullptr && option == rule.shortName))
+      return &rule;
+  return nullptr;
+}
+
+// A level argument may be negative ("-2"), so a dash followed by a digit, or a lone dash, is
+// no option.
+bool isOption(const std::string& argument) {
+  if (argument.size() < 2 || argument[0] != '-') return false;
+  return argument[1] == '-' || !std::isdigit(static_cast<unsigned char>(argument[1]));
 }
 
 }  // namespace
-
-std::optional<SDLKey> keyFromName(const std::string& name) {
-  for (const auto& entry : kKeyNames)
-    if (name == entry.name) return entry.key;
-  return std::nullopt;
-}
 
 int32_t levelFromArgument(const std::optional<int32_t>& argument) {
   return argument.value_or(1);
@@ -105,45 +131,57 @@ int32_t levelFromArgument(const std::optional<int32_t>& argument) {
 
 commandLine parseCommandLine(const std::vector<std::string>& arguments) {
   commandLine result;
+  bool optionsEnded = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
-    if (argument.rfind("--", 0) != 0) {
+    if (!optionsEnded && argument == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (optionsEnded || !isOption(argument)) {
       if (!result.levelArgument) result.levelArgument = std::atoi(argument.c_str());
       continue;
     }
     auto equals = argument.find('=');
     std::string option = argument.substr(0, equals);
-    const optionRule& rule = ruleFor(option);
-    if (rule.flag) {
+    const optionRule* rule = ruleFor(option);
+    if (rule == nullptr) throw std::invalid_argument("unknown option " + quotedText(option));
+    if (rule->flag) {
       if (equals != std::string::npos) throw std::invalid_argument(option + " takes no value");
-      rule.flag(result);
+      rule->flag(result);
     } else if (equals != std::string::npos) {
-      rule.value(result, argument.substr(equals + 1));
+      rule->value(result, argument.substr(equals + 1));
     } else {
       if (i + 1 >= arguments.size()) throw std::invalid_argument(option + " needs a value");
-      rule.value(result, arguments[++i]);
+      rule->value(result, arguments[++i]);
     }
   }
+  for (auto& event : result.events)
+    if (!event.close && event.key == SDLK_UNKNOWN) event.key = result.fireKey;
   return result;
 }
 
 std::string usageText() {
-  return "usage: sablewind [options] [LEVEL]\n"
+  return "usage: sablewind [options] [--] [LEVEL]\n"
          "  LEVEL             the level to show, 1 to 6 (anything else shows level 1)\n"
          "  --data DIR        the game's data directory (default: data, then\n"
-         "                    $XDG_DATA_HOME/sablewind/data)\n"
+         "                    $XDG_DATA_HOME/sablewind/data, then the demo data set)\n"
          "  --scale N|auto    window N times 640 x 400 (1 to 8), or the largest that fits\n"
          "  --fullscreen      start in fullscreen (Alt+Enter toggles it)\n"
-         "  --fire KEY        the fire key (default rctrl; e.g. space, lctrl, return)\n"
+         "  --windowed        start in a window, whatever the settings file says\n"
+         "  --fire KEY        the fire key (default rctrl; also lctrl, space, return, ralt,\n"
+         "                    lalt, rshift, lshift, tab or a letter)\n"
          "  --screenshots DIR where F12 writes its screenshots (default: the current folder)\n"
          "  --headless        no window (SDL's dummy video driver) and no frame pacing\n"
          "  --frames N        run exactly N passes of the frame loop, then stop\n"
-         "  --release P:KEY   release KEY before pass P (up, down, left, right, fire, lctrl,\n"
-         "                    space, ...); repeatable\n"
+         "  --release P:KEY   release KEY before pass P (up, down, left, right, fire, escape,\n"
+         "                    f12, a letter, ...); repeatable\n"
          "  --close P         close the window before pass P\n"
          "  --dump PATH       write the back buffer as a PNG when the run ends\n"
-         "  --help            show this help\n"
-         "  --version         show the version\n"
+         "  -h, --help        show this help\n"
+         "  -v, --version     show the version\n"
+         "keys: the fire key steps on, Esc quits, F12 takes a screenshot, Alt+Enter toggles\n"
+         "fullscreen\n"
          "settings file: $XDG_CONFIG_HOME/sablewind/sablewind.cfg (key = value lines: data,\n"
          "scale, fullscreen, fire, screenshots); the command line wins over it\n";
 }

@@ -34,16 +34,13 @@ struct commandLine {
 };
 
 // Parses the arguments after the program name. A malformed option throws
-// std::invalid_argument with a one-line message.
+// std::invalid_argument with a one-line message. Options are "--name VALUE" or
+// "--name=VALUE"; "--" ends them, and every argument after it is positional.
 commandLine parseCommandLine(const std::vector<std::string>& arguments);
 
 // The level number as the program's single positional argument gives it: atoi of the first
-// argument that does not start with "--" (none: 1).
+// argument that is not an option (none: 1).
 int32_t levelFromArgument(const std::optional<int32_t>& argument);
-
-// The key names --release and --fire take: up, down, left, right, fire (right Ctrl), rctrl,
-// lctrl, space, return and a few more.
-std::optional<SDLKey> keyFromName(const std::string& name);
 
 std::string usageText();
 

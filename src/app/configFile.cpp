@@ -1,15 +1,21 @@
 #include "app/configFile.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
 #include "app/commandLine.h"
+#include "app/printableText.h"
 
 namespace Sablewind {
 
 namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr const char* kSkipped = " (line skipped)";
 
 std::string trimmed(const std::string& text) {
   auto first = text.find_first_not_of(" \t\r");
@@ -18,18 +24,13 @@ std::string trimmed(const std::string& text) {
   return text.substr(first, last - first + 1);
 }
 
-// The arguments one setting stands for; throws std::invalid_argument when it is not valid.
-std::vector<std::string> argumentsForSetting(const std::string& key, const std::string& value) {
-  if (key == "fullscreen") {
-    if (value == "true" || value == "yes" || value == "1") return {"--fullscreen"};
-    if (value == "false" || value == "no" || value == "0") return {};
-    throw std::invalid_argument("fullscreen must be true or false, not '" + value + "'");
-  }
-  if (key != "data" && key != "scale" && key != "fire" && key != "screenshots")
-    throw std::invalid_argument("unknown setting '" + key + "'");
-  std::vector<std::string> arguments = {"--" + key, value};
-  parseCommandLine(arguments);  // the same checks as on the command line
-  return arguments;
+// A '#' at the start of a line or after a space or tab starts a comment; one inside a word
+// ("/games/#1") is part of it.
+std::string withoutComment(const std::string& line) {
+  for (std::size_t at = 0; at < line.size(); ++at)
+    if (line[at] == '#' && (at == 0 || line[at - 1] == ' ' || line[at - 1] == '\t'))
+      return line.substr(0, at);
+  return line;
 }
 
 std::optional<std::filesystem::path> environmentPath(const char* name) {
@@ -38,19 +39,44 @@ std::optional<std::filesystem::path> environmentPath(const char* name) {
   return std::filesystem::path(value);
 }
 
+// "~" or "~/..." at the start of a folder means the home folder, as in a shell.
+std::string expandHome(const std::string& value) {
+  if (value != "~" && value.rfind("~/", 0) != 0) return value;
+  auto home = environmentPath("HOME");
+  return home ? home->string() + value.substr(1) : value;
+}
+
+// The arguments one setting stands for; throws std::invalid_argument when it is not valid.
+std::vector<std::string> argumentsForSetting(const std::string& key, const std::string& value) {
+  if (key == "fullscreen") {
+    if (value == "true" || value == "yes" || value == "1") return {"--fullscreen"};
+    if (value == "false" || value == "no" || value == "0") return {};
+    throw std::invalid_argument("fullscreen must be true or false, not " + quotedText(value));
+  }
+  std::vector<std::string> arguments = {"--" + key, value};
+  if (key == "data" || key == "screenshots")
+    arguments[1] = expandHome(value);
+  else if (key != "scale" && key != "fire")
+    throw std::invalid_argument("unknown setting " + quotedText(key));
+  parseCommandLine(arguments);  // the same checks as on the command line
+  return arguments;
+}
+
 }  // namespace
 
 configResult parseConfig(const std::string& text, const std::string& fileName) {
   configResult result;
-  std::istringstream lines(text);
+  std::istringstream lines(text.rfind(kByteOrderMark, 0) == 0 ? text.substr(kByteOrderMark.size())
+                                                             : text);
   std::string line;
   for (int number = 1; std::getline(lines, line); ++number) {
-    std::string content = trimmed(line);
-    if (content.empty() || content[0] == '#') continue;
-    auto where = fileName + ":" + std::to_string(number) + ": ";
+    std::string content = trimmed(withoutComment(line));
+    if (content.empty()) continue;
+    auto where = printableText(fileName) + ":" + std::to_string(number) + ": ";
     auto equals = content.find('=');
     if (equals == std::string::npos) {
-      result.warnings.push_back(where + "expected 'key = value'");
+      result.warnings.push_back(where + "expected 'key = value', not " + quotedText(content) +
+                                kSkipped);
       continue;
     }
     try {
@@ -58,7 +84,7 @@ configResult parseConfig(const std::string& text, const std::string& fileName) {
                                            trimmed(content.substr(equals + 1)));
       result.arguments.insert(result.arguments.end(), arguments.begin(), arguments.end());
     } catch (const std::invalid_argument& error) {
-      result.warnings.push_back(where + error.what());
+      result.warnings.push_back(where + error.what() + kSkipped);
     }
   }
   return result;
@@ -70,14 +96,24 @@ std::optional<std::filesystem::path> configFilePath() {
   return std::nullopt;
 }
 
+configResult readConfigFile(const std::filesystem::path& path) {
+  std::error_code error;
+  const auto status = std::filesystem::status(path, error);
+  if (!std::filesystem::exists(status)) return {};
+  const std::string shown = printableText(path.string());
+  if (std::filesystem::is_directory(status))
+    return {{}, {shown + " is a folder, not a settings file (its settings are not read)"}};
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  if (file) text << file.rdbuf();
+  if (!file || file.bad())
+    return {{}, {shown + ": cannot read it (" + std::strerror(errno) + ")"}};
+  return parseConfig(text.str(), path.string());
+}
+
 configResult readUserConfig() {
   auto path = configFilePath();
-  if (!path) return {};
-  std::ifstream file(*path);
-  if (!file) return {};
-  std::ostringstream text;
-  text << file.rdbuf();
-  return parseConfig(text.str(), path->string());
+  return path ? readConfigFile(*path) : configResult{};
 }
 
 }  // namespace Sablewind

@@ -8,12 +8,15 @@
 namespace Sablewind {
 
 // The user's settings file: "key = value" lines with the names of the long options (data,
-// scale, fullscreen, fire, screenshots); blank lines and lines starting with '#' are skipped.
+// scale, fullscreen, fire, screenshots), in UTF-8 with or without a byte order mark. A '#'
+// at the start of a line or after a space starts a comment; blank lines are skipped. A
+// folder (data, screenshots) may start with "~/" for the home folder.
 struct configResult {
   // The settings as command-line arguments ("--scale", "3", ...), so that the command line,
   // parsed after them, wins.
   std::vector<std::string> arguments;
-  // One line per malformed line or unknown key: "FILE:LINE: what is wrong".
+  // One line per malformed line or unknown key: "FILE:LINE: what is wrong", with bytes that
+  // would not print escaped.
   std::vector<std::string> warnings;
 };
 
@@ -22,7 +25,10 @@ configResult parseConfig(const std::string& text, const std::string& fileName);
 // $XDG_CONFIG_HOME/sablewind/sablewind.cfg, else ~/.config/sablewind/sablewind.cfg.
 std::optional<std::filesystem::path> configFilePath();
 
-// Reads the user's settings file; none there gives no arguments and no warnings.
+// Reads a settings file. None there gives no arguments and no warnings; a folder in its place
+// or a file that cannot be read gives one warning.
+configResult readConfigFile(const std::filesystem::path& path);
+// The settings file of the user, at configFilePath().
 configResult readUserConfig();
 
 }  // namespace Sablewind

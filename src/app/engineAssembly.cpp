@@ -24,10 +24,13 @@ engine::engine(int32_t number, const engineSettings& settings)
   screen = std::make_unique<virtualScreen>();
   display = std::make_unique<Sablewind::display>(
       displaySettings{settings.headless, settings.scale, settings.fullscreen,
-                      "Sablewind - level " + std::to_string(levelNumber)});
+                      "Sablewind - level " + std::to_string(levelNumber) +
+                          " - fire: " + settings.fireKeyName});
   hud = std::make_unique<Sablewind::hud>(this);
   input = std::make_unique<Sablewind::input>(settings.fireKey);
-  input->onRelease = [this](const SDL_keysym& key) { onKeyReleased(key); };
+  ignoreUnreadEvents();
+  input->onPress = [this](const SDL_keysym& key) { onKeyPressed(key); };
+  input->onRelease = [this](const SDL_keysym& key) { return onKeyReleased(key); };
 }
 
 engine::~engine() = default;

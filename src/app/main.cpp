@@ -2,12 +2,15 @@
 
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/commandLine.h"
 #include "app/configFile.h"
 #include "app/dataLocation.h"
+#include "app/keyNames.h"
+#include "app/outputPlaces.h"
 #include "data/dataError.h"
 #include "engine/display.h"
 #include "engine/engine.h"
@@ -42,18 +45,46 @@ engineSettings settingsFrom(const commandLine& options, const std::string& dataD
   settings.scale = options.scale.value_or(1);
   settings.fullscreen = options.fullscreen;
   settings.fireKey = options.fireKey;
+  settings.fireKeyName = keyDescription(options.fireKey);
   settings.screenshotDirectory = options.screenshotDirectory.value_or(".");
   return settings;
 }
 
-int runEngine(const commandLine& options) {
-  auto location = findDataDirectory(options.dataDirectory);
+// The folder of the running program, where the demo data set is looked for.
+std::filesystem::path programFolder(const char* argv0) {
+  std::error_code error;
+  auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) program = std::filesystem::absolute(argv0, error);
+  return program.parent_path();
+}
+
+// Throws std::runtime_error when a place the run writes to cannot be written.
+void checkOutputPlaces(const commandLine& options) {
+  if (options.dumpPath) checkDumpPlace(*options.dumpPath);
+  if (options.screenshotDirectory) prepareScreenshotFolder(*options.screenshotDirectory);
+}
+
+void announceKeys(const engineSettings& settings) {
+  std::printf(
+      "sablewind: fire is %s (--fire KEY chooses another); Esc quits, F12 takes a screenshot, "
+      "Alt+Enter toggles fullscreen\n",
+      settings.fireKeyName.c_str());
+  std::fflush(stdout);
+}
+
+int runEngine(const commandLine& options, const char* argv0) {
+  checkOutputPlaces(options);
+  auto location = findDataDirectory(
+      options.dataDirectory, demoDataFolders(programFolder(argv0), SABLEWIND_INSTALLED_DEMO_DATA));
   if (!location.directory) {
     std::fprintf(stderr, "sablewind: %s\n", describeMissingData(location).c_str());
     return kExitFailure;
   }
+  if (location.demo) std::printf("sablewind: %s\n", describeDemoFallback(location).c_str());
   setPacing(!options.headless);
-  engine game(levelFromArgument(options.levelArgument), settingsFrom(options, *location.directory));
+  const engineSettings settings = settingsFrom(options, *location.directory);
+  announceKeys(settings);
+  engine game(levelFromArgument(options.levelArgument), settings);
   game.build();
   game.run(options.frames, [&](uint32_t pass) { pushScriptedEvents(options.events, pass); });
   if (options.dumpPath) writePng(*options.dumpPath, pictureOfSurface(*game.screen));
@@ -64,7 +95,7 @@ int runEngine(const commandLine& options) {
 commandLine readOptions(int argc, char** argv) {
   auto config = readUserConfig();
   for (const auto& warning : config.warnings)
-    std::fprintf(stderr, "sablewind: warning: %s (line skipped)\n", warning.c_str());
+    std::fprintf(stderr, "sablewind: warning: %s\n", warning.c_str());
   auto arguments = config.arguments;
   arguments.insert(arguments.end(), argv + 1, argv + argc);
   return parseCommandLine(arguments);
@@ -89,7 +120,7 @@ int main(int argc, char** argv) {
     return kExitOk;
   }
   try {
-    return runEngine(options);
+    return runEngine(options, argv[0]);
   } catch (const dataError& error) {
     std::fprintf(stderr, "sablewind: cannot read the game's data: %s\n", error.what());
   } catch (const displayError& error) {

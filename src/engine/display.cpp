@@ -1,14 +1,19 @@
 #include "engine/display.h"
 
-#include <algorithm>
-#include <cstdlib>
-#include <string>
+#include <dlfcn.h>
 
-#include "graphics/graphicSurface.h"
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
 
 namespace Sablewind {
 
 namespace {
+
+constexpr const char* kRunHeadless = "run with --headless to run without a window";
 
 void shutDownSdlAtExit() {
   static bool registered = false;
@@ -16,43 +21,119 @@ void shutDownSdlAtExit() {
   registered = true;
 }
 
-int desktopScale() {
-  const SDL_VideoInfo* info = SDL_GetVideoInfo();
-  if (info == nullptr || info->current_w <= 0 || info->current_h <= 0) return 1;
-  return display::fittingScale(info->current_w, info->current_h);
+// The engine magnifies the picture itself, so the SDL 1.2 layer over SDL 2 must neither
+// scale the window again nor smooth it where it stretches. Read by SDL_Init and
+// SDL_SetVideoMode.
+void askForUnscaledWindows() {
+  setenv("SDL12COMPAT_SCALE_METHOD", "nearest", 1);
+  setenv("SDL12COMPAT_WINDOW_SCALING", "1", 1);
+  // Game controllers appear as SDL 1.2 joysticks.
+  setenv("SDL12COMPAT_USE_GAME_CONTROLLERS", "1", 0);
 }
 
-// The SDL 1.2 library here scales the window itself when asked before the mode is set.
-void requestWindowScale(int factor) {
-  setenv("SDL12COMPAT_WINDOW_SCALING", std::to_string(factor).c_str(), 1);
-  setenv("SDL12COMPAT_SCALE_METHOD", "nearest", 1);
+// Without a display SDL falls back to a video driver that draws into memory only.
+void requireRealDisplay() {
+  char name[32] = "";
+  SDL_VideoDriverName(name, sizeof name);
+  for (const char* invisible : {"dummy", "offscreen", "evdev"})
+    if (std::strcmp(name, invisible) == 0)
+      throw displayError(std::string("no display to show a window on (SDL chose its '") + name +
+                         "' video driver); " + kRunHeadless);
+}
+
+screenArea desktopArea() {
+  const SDL_VideoInfo* info = SDL_GetVideoInfo();
+  if (info == nullptr || info->current_w <= 0 || info->current_h <= 0)
+    return {kPictureWidth, kPictureHeight};
+  return {info->current_w, info->current_h};
+}
+
+// SDL 1.2 tells only the whole desktop. The SDL 1.2 library here is a layer over SDL 2, which
+// also knows the part that panels and docks leave free: ask it when it is loaded already.
+std::optional<screenArea> usableDesktopArea() {
+#ifdef RTLD_NOLOAD
+  void* library = dlopen("libSDL2-2.0.so.0", RTLD_LAZY | RTLD_NOLOAD);
+  if (library == nullptr) return std::nullopt;
+  struct rectangle {
+    int x, y, w, h;
+  };
+  int (*usableBounds)(int, rectangle*) = nullptr;
+  void* symbol = dlsym(library, "SDL_GetDisplayUsableBounds");
+  std::memcpy(&usableBounds, &symbol, sizeof symbol);
+  rectangle area{};
+  const bool known = usableBounds != nullptr && usableBounds(0, &area) == 0 && area.w > 0 &&
+                     area.h > 0;
+  dlclose(library);
+  if (known) return screenArea{area.w, area.h};
+#endif
+  return std::nullopt;
+}
+
+int windowScale(const displaySettings& settings, screenArea desktop) {
+  if (settings.headless) return std::max(settings.scale, 1);  // no desktop to fit
+  auto chosen = chooseWindowScale(settings.scale, usableDesktopArea().value_or(desktop),
+                                  display::kLargestScale);
+  if (chosen.warning) std::fprintf(stderr, "sablewind: warning: %s\n", chosen.warning->c_str());
+  return chosen.factor;
+}
+
+bool sameFormat(const SDL_PixelFormat& a, const SDL_PixelFormat& b) {
+  return a.BitsPerPixel == b.BitsPerPixel && a.Rmask == b.Rmask && a.Gmask == b.Gmask &&
+         a.Bmask == b.Bmask;
 }
 
 }  // namespace
 
 int display::fittingScale(int desktopWidth, int desktopHeight) {
-  int factor = std::min(desktopWidth / kWidth, desktopHeight / kHeight);
-  return std::clamp(factor, 1, kLargestScale);
+  return std::min(wholeFactorFitting({desktopWidth, desktopHeight}), kLargestScale);
 }
 
-display::display(const displaySettings& settings) {
+display::display(const displaySettings& settings) : fullscreen_(settings.fullscreen) {
   if (settings.headless) setenv("SDL_VIDEODRIVER", "dummy", 1);
-  // Game controllers appear as SDL 1.2 joysticks.
-  setenv("SDL12COMPAT_USE_GAME_CONTROLLERS", "1", 0);
+  askForUnscaledWindows();
   if (SDL_Init(SDL_INIT_VIDEO) != 0)
-    throw displayError(std::string("cannot start the video system (") + SDL_GetError() +
-                       "); run with --headless where there is no display");
+    throw displayError(std::string("cannot start the video system (") + SDL_GetError() + "); " +
+                       kRunHeadless);
   shutDownSdlAtExit();
-  scale = settings.scale == 0 ? desktopScale() : settings.scale;
-  requestWindowScale(scale);
+  if (!settings.headless) requireRealDisplay();
+  desktop_ = desktopArea();  // before the first video mode, SDL reports the desktop's
+  scale = windowScale(settings, desktop_);
   SDL_WM_SetCaption(settings.title.c_str(), settings.title.c_str());
-  Uint32 flags = SDL_ANYFORMAT | (settings.fullscreen ? SDL_FULLSCREEN : 0);
-  surface = SDL_SetVideoMode(kWidth, kHeight, 32, flags);
+  openWindow();
   if (surface == nullptr)
-    throw displayError(std::string("cannot open a 640 x 400 window (") + SDL_GetError() +
-                       "); run with --headless where there is no display");
-  ok = true;
+    throw displayError(std::string("cannot open a window (") + SDL_GetError() + "); " +
+                       kRunHeadless);
   if (!settings.headless) openGamepad();
+}
+
+void display::openWindow() {
+  const screenArea asked =
+      fullscreen_ ? screenArea{std::max(desktop_.width, kPictureWidth),
+                               std::max(desktop_.height, kPictureHeight)}
+                  : screenArea{kPictureWidth * scale, kPictureHeight * scale};
+  const Uint32 flags = SDL_SWSURFACE | SDL_ANYFORMAT | (fullscreen_ ? SDL_FULLSCREEN : 0);
+  surface = SDL_SetVideoMode(asked.width, asked.height, 32, flags);
+  ok = surface != nullptr;
+  if (!ok) return;
+  // SDL may give another size than asked; the picture goes where it fits.
+  layout_ = pictureLayout({surface->w, surface->h}, fullscreen_ ? surface->w : scale);
+  SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  keepShownPicture();
+}
+
+// The picture the window shows lives on across a change of video mode, converted when the
+// new window has another pixel format.
+void display::keepShownPicture() {
+  if (shown_ && sameFormat(*shown_->format, *surface->format)) return;
+  const SDL_PixelFormat& format = *surface->format;
+  surfacePointer picture(shown_ ? SDL_ConvertSurface(shown_.get(), surface->format, SDL_SWSURFACE)
+                                : SDL_CreateRGBSurface(SDL_SWSURFACE, kPictureWidth,
+                                                       kPictureHeight, format.BitsPerPixel,
+                                                       format.Rmask, format.Gmask, format.Bmask,
+                                                       format.Amask));
+  if (!picture) throw displayError(std::string("cannot make the window's picture (") +
+                                   SDL_GetError() + ")");
+  shown_ = std::move(picture);
 }
 
 void display::openGamepad() {
@@ -62,12 +143,30 @@ void display::openGamepad() {
 
 void display::present(graphicSurface& backBuffer) {
   if (!ok || surface == nullptr) return;
-  SDL_UpperBlit(backBuffer.sdlSurface.get(), nullptr, surface, nullptr);
+  SDL_UpperBlit(backBuffer.sdlSurface.get(), nullptr, shown_.get(), nullptr);
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  magnifyIntoWindow(*shown_, *surface, layout_);
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   SDL_UpdateRect(surface, 0, 0, 0, 0);
 }
 
 void display::toggleFullscreen() {
-  if (ok && surface != nullptr) SDL_WM_ToggleFullScreen(surface);
+  fullscreen_ = !fullscreen_;
+  openWindow();
+  if (ok) return;
+  std::fprintf(stderr, "sablewind: warning: cannot switch %s fullscreen: %s\n",
+               fullscreen_ ? "to" : "out of", SDL_GetError());
+  fullscreen_ = !fullscreen_;
+  openWindow();
+  if (!ok) throw displayError(std::string("lost the window (") + SDL_GetError() + ")");
+}
+
+std::size_t display::surfaceBytes() const {
+  std::size_t bytes = 0;
+  for (const SDL_Surface* kept : {static_cast<const SDL_Surface*>(surface),
+                                  static_cast<const SDL_Surface*>(shown_.get())})
+    if (kept != nullptr) bytes += static_cast<std::size_t>(kept->h) * kept->pitch;
+  return bytes;
 }
 
 }  // namespace Sablewind

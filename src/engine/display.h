@@ -2,12 +2,14 @@
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
-namespace Sablewind {
+#include "engine/windowLayout.h"
+#include "graphics/graphicSurface.h"
 
-class graphicSurface;
+namespace Sablewind {
 
 // The window could not be opened; the message says why and how to run without one.
 class displayError : public std::runtime_error {
@@ -22,32 +24,49 @@ struct displaySettings {
   std::string title = "Sablewind";
 };
 
-// The window: SDL video initialised for a 640 x 400 mode at 32 bits. A larger window is SDL's
-// own nearest-pixel scaling of that mode; everything drawn stays 640 x 400.
+// The window: SDL video initialised for a mode at 32 bits that shows the 640 x 400 back buffer
+// magnified by a whole factor, every pixel a sharp square; in fullscreen the whole desktop,
+// the picture centred on black. Everything drawn stays 640 x 400.
 class display {
  public:
-  static constexpr int kWidth = 640;
-  static constexpr int kHeight = 400;
+  static constexpr int kWidth = kPictureWidth;
+  static constexpr int kHeight = kPictureHeight;
   static constexpr int kLargestScale = 8;
-  // Throws displayError when SDL cannot start or refuses the video mode.
+  // Throws displayError when SDL cannot start, when there is no real display to show a
+  // window on (unless headless) or when SDL refuses the video mode.
   explicit display(const displaySettings& settings);
   display(const display&) = delete;
   display& operator=(const display&) = delete;
 
-  // Copies the whole back buffer into the window and updates the whole window.
+  // Copies the whole back buffer into the window (SDL's blit, so pixels of the back buffer's
+  // colour key leave what the window showed there) and updates the whole window.
   void present(graphicSurface& backBuffer);
+  // Between a window and fullscreen; what the window showed stays shown.
   void toggleFullscreen();
+  bool fullscreen() const { return fullscreen_; }
+  const windowLayout& layout() const { return layout_; }
+  // The bytes of the window's surface and of the picture it shows.
+  std::size_t surfaceBytes() const;
 
-  // The largest whole factor by which 640 x 400 fits a desktop of that size (at least 1).
+  // The largest whole factor by which 640 x 400 fits a desktop of that size (1 to 8).
   static int fittingScale(int desktopWidth, int desktopHeight);
 
   bool ok = false;
   SDL_Surface* surface = nullptr;  // owned by SDL
-  int scale = 1;
+  int scale = 1;                   // the window's factor when not in fullscreen
 
  private:
+  void openWindow();
+  void keepShownPicture();
   // The first gamepad, if one is plugged in, reports through SDL's joystick events.
   void openGamepad();
+
+  bool fullscreen_ = false;
+  screenArea desktop_;
+  windowLayout layout_;
+  // What the window shows, 640 x 400 in the window's pixel format: the back buffer is blitted
+  // into it and it is magnified into the window.
+  surfacePointer shown_;
 };
 
 }  // namespace Sablewind

@@ -16,17 +16,21 @@ int32_t engine::clampLevel(int32_t number) {
   return number >= 1 && number <= 6 ? number : 1;
 }
 
-void engine::onKeyReleased(const SDL_keysym& key) {
-  if (key.sym == SDLK_F12) {
-    try {
-      std::printf("%s\n", saveScreenshot().string().c_str());
-      std::fflush(stdout);
-    } catch (const std::exception& error) {
-      std::fprintf(stderr, "sablewind: warning: no screenshot: %s\n", error.what());
-    }
-  } else if (key.sym == SDLK_RETURN && (key.mod & KMOD_ALT)) {
-    display->toggleFullscreen();
+void engine::onKeyPressed(const SDL_keysym& key) {
+  const bool enter = key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER;
+  if (enter && (key.mod & KMOD_ALT)) display->toggleFullscreen();
+}
+
+bool engine::onKeyReleased(const SDL_keysym& key) {
+  if (key.sym == kQuitKey) return false;
+  if (key.sym != kScreenshotKey) return true;
+  try {
+    std::printf("%s\n", saveScreenshot().string().c_str());
+    std::fflush(stdout);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "sablewind: warning: no screenshot: %s\n", error.what());
   }
+  return true;
 }
 
 std::filesystem::path engine::saveScreenshot() const {

@@ -21,12 +21,18 @@ class input;
 class level;
 class virtualScreen;
 
+// The keys beside the key table: to the level they are unmapped keys (0) like any other.
+constexpr SDLKey kScreenshotKey = SDLK_F12;  // released: a screenshot of the back buffer
+constexpr SDLKey kQuitKey = SDLK_ESCAPE;     // released: ends the run as closing the window does
+// Enter pressed with Alt held toggles fullscreen.
+
 struct engineSettings {
   std::string dataDirectory = "data";
   bool headless = false;
   int scale = 1;  // 0: the largest that fits the desktop
   bool fullscreen = false;
   SDLKey fireKey = SDLK_RCTRL;
+  std::string fireKeyName = "right Ctrl";  // shown in the window's title
   std::filesystem::path screenshotDirectory = ".";
 };
 
@@ -70,9 +76,10 @@ class engine : public engineObject {
   std::unique_ptr<engineObject> secondIntro;
 
  private:
-  // F12 takes a screenshot and Alt+Enter toggles fullscreen; the input still sees both as
-  // unmapped keys.
-  void onKeyReleased(const SDL_keysym& key);
+  // Alt+Enter toggles fullscreen as soon as Enter goes down, whichever key is let go first.
+  void onKeyPressed(const SDL_keysym& key);
+  // F12 takes a screenshot; Esc ends the run (false).
+  bool onKeyReleased(const SDL_keysym& key);
   std::filesystem::path screenshotDirectory_;
 };
 

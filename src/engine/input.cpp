@@ -1,5 +1,8 @@
 #include "engine/input.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace Sablewind {
 
 int32_t bitForKey(SDLKey symbol, SDLKey fireKey) {
@@ -37,14 +40,29 @@ void input::hatMoved(Uint8 position) {
   hatPosition_ = position;
 }
 
+namespace {
+constexpr Uint8 kReadEvents[] = {SDL_KEYDOWN, SDL_KEYUP, SDL_JOYBUTTONUP, SDL_JOYHATMOTION,
+                                 SDL_QUIT};
+}
+
+void ignoreUnreadEvents() {
+  for (int type = SDL_NOEVENT + 1; type < SDL_NUMEVENTS; ++type) {
+    const bool read = std::find(std::begin(kReadEvents), std::end(kReadEvents), type) !=
+                      std::end(kReadEvents);
+    SDL_EventState(static_cast<Uint8>(type), read ? SDL_ENABLE : SDL_IGNORE);
+  }
+}
+
 bool input::tick() {
   SDL_Event event;
   if (SDL_PollEvent(&event) == 0) return true;
   switch (event.type) {
+    case SDL_KEYDOWN:
+      if (onPress) onPress(event.key.keysym);
+      return true;
     case SDL_KEYUP:
       keyToBit(event.key.keysym);
-      if (onRelease) onRelease(event.key.keysym);
-      return true;
+      return onRelease ? onRelease(event.key.keysym) : true;
     case SDL_JOYBUTTONUP:
       if (event.jbutton.button == 0) key = kKeyFire;
       return true;

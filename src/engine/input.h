@@ -21,19 +21,28 @@ constexpr int32_t kKeyFire = 16;
 class input : public engineObject {
  public:
   explicit input(SDLKey fire = SDLK_RCTRL) : engineObject(nullptr), fireKey(fire) {}
-  // False when the window has been closed.
+  // False when the window has been closed (or a release hook asks to end the run).
   bool tick() override;
   int32_t keyToBit(const SDL_keysym& key);
 
   int32_t key = 0;  // the bit of the most recently released key; the level clears it
   SDLKey fireKey;
-  // Told of every key release after its bit is stored (screenshots, fullscreen toggle).
-  std::function<void(const SDL_keysym&)> onRelease;
+  // Told of every key press; a press never changes the key bit.
+  std::function<void(const SDL_keysym&)> onPress;
+  // Told of every key release after its bit is stored; false ends the run as closing the
+  // window does.
+  std::function<bool(const SDL_keysym&)> onRelease;
 
  private:
   void hatMoved(Uint8 position);
   Uint8 hatPosition_ = SDL_HAT_CENTERED;
 };
+
+// Has SDL drop every kind of event that the input does not read (mouse motion and buttons,
+// focus and window events, joystick axes) before it reaches the queue, so that the one event
+// a pass takes is a key, a gamepad button or hat, or a close request. Call after the video
+// system and the gamepad are started: starting the gamepad turns all its events on.
+void ignoreUnreadEvents();
 
 // The key table: the arrows 1, 2, 4, 8, the fire key (right Ctrl unless chosen otherwise) 16,
 // every other key 0.

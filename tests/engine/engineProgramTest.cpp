@@ -129,10 +129,13 @@ TEST(engineOnDemoData, aChosenFireKeyEndsTheTitleAndRightCtrlNoLongerDoes) {
   auto title = frame({}, "title.png");
   auto spaceFired = frame({"--fire", "space", "--release", "600:space"}, "space.png");
   auto ctrlFired = frame({"--release", "600:fire"}, "ctrl.png");
-  auto ctrlIgnored = frame({"--fire", "space", "--release", "600:fire"}, "ignored.png");
+  auto ctrlIgnored = frame({"--fire", "space", "--release", "600:rctrl"}, "ignored.png");
+  // "fire" in --release is the chosen key, whichever option comes first.
+  auto chosenFired = frame({"--release", "600:fire", "--fire", "SPACE"}, "chosen.png");
   EXPECT_TRUE(spaceFired == ctrlFired) << "space as fire key shows the first room";
   EXPECT_FALSE(spaceFired == title);
   EXPECT_TRUE(ctrlIgnored == title) << "right Ctrl is an ordinary key once another is chosen";
+  EXPECT_TRUE(chosenFired == spaceFired) << "--release P:fire releases the chosen fire key";
 }
 
 }  // namespace

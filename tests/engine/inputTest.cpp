@@ -59,7 +59,10 @@ TEST_F(inputEvents, onlyAReleaseStoresItsBitOneEventPerTick) {
 TEST_F(inputEvents, aChosenFireKeyReplacesRightCtrlAndExtraKeysStayUnmapped) {
   input keys(SDLK_SPACE);
   std::vector<SDLKey> observed;
-  keys.onRelease = [&](const SDL_keysym& key) { observed.push_back(key.sym); };
+  keys.onRelease = [&](const SDL_keysym& key) {
+    observed.push_back(key.sym);
+    return true;
+  };
   const struct {
     SDLKey key;
     int32_t bit;

@@ -246,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "Game: layer 1 of 1: LZ match at output byte 0 reaches before the start"},
         requiredCase{"unknownMethod", patched("Game", 4, {7}),
                      "Game: layer 1 of 1: unknown packing method 7"},
-        requiredCase{"missing", removed("Game"), "no game image found (tried "}),
+        requiredCase{"missing", removed("Game"), "no game image found: "}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Optional data: one warning line per problem found, the run goes on to the end (exit 0), and

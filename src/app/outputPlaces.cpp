@@ -1,0 +1,55 @@
+#include "app/outputPlaces.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "app/printableText.h"
+
+namespace Sablewind {
+
+namespace {
+
+std::string shown(const std::filesystem::path& path) {
+  return quotedText(path.string());
+}
+
+void requireWritableFolder(const std::filesystem::path& folder, const std::string& what) {
+  std::error_code error;
+  const auto status = std::filesystem::status(folder, error);
+  if (!std::filesystem::exists(status))
+    throw std::runtime_error(what + ": the folder " + shown(folder) + " does not exist");
+  if (!std::filesystem::is_directory(status))
+    throw std::runtime_error(what + ": " + shown(folder) + " is not a folder");
+  if (access(folder.c_str(), W_OK | X_OK) != 0)
+    throw std::runtime_error(what + ": cannot write into " + shown(folder) + " (" +
+                             std::strerror(errno) + ")");
+}
+
+}  // namespace
+
+void checkDumpPlace(const std::filesystem::path& path) {
+  const std::string what = "--dump " + shown(path);
+  std::error_code error;
+  const auto status = std::filesystem::status(path, error);
+  if (std::filesystem::is_directory(status))
+    throw std::runtime_error(what + ": that is a folder; give a file name");
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+    throw std::runtime_error(what + ": that is not a regular file");
+  const auto folder = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
+  requireWritableFolder(folder, what);
+}
+
+void prepareScreenshotFolder(const std::filesystem::path& folder) {
+  const std::string what = "--screenshots " + shown(folder);
+  std::error_code error;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(folder, error)) &&
+      !std::filesystem::create_directories(folder, error) && error)
+    throw std::runtime_error(what + ": cannot create the folder (" + error.message() + ")");
+  requireWritableFolder(folder, what);
+}
+
+}  // namespace Sablewind

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+namespace Sablewind {
+
+// The text with every byte that would not show as itself escaped as \xNN: control bytes,
+// DEL and bytes that are not part of a well-formed UTF-8 character. A backslash stays as it
+// is. For quoting what a user wrote in a one-line message.
+std::string printableText(const std::string& text);
+
+// The printable text in single quotes: 'name'.
+std::string quotedText(const std::string& text);
+
+}  // namespace Sablewind

@@ -1,0 +1,266 @@
+#!/usr/bin/env python3
+"""The engine's window as a user sees it, under real X servers (Xvfb), each scenario on a
+server of its own and all at once:
+
+    windowTest.py ENGINE DATA_DIR
+
+- a scaled window (--scale 2, 3 and auto) and fullscreen show exactly the back buffer (an F12
+  screenshot) magnified by a whole factor, every pixel a square of one colour, on black;
+- --scale auto and a --scale too large for the desktop fit what the panels leave free;
+- Alt+Enter toggles fullscreen whichever of the two keys is let go first;
+- mouse motion does not delay the keys; Esc ends the run; the title names the fire key.
+Prints one line per scenario and ends with 'N passed, M failed'."""
+import os
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from windowCapture import colour_count, magnification_faults, read_png, xServer  # noqa: E402
+
+ENGINE, DATA = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+# Far longer than any scenario takes; each ends the engine with Esc or by its --frames.
+FOREVER = "1000000"
+
+
+class engineRun:
+    """The engine on the demo data in a fresh folder, on the server's display."""
+
+    def __init__(self, server, arguments):
+        self.server = server
+        self.folder = tempfile.TemporaryDirectory()
+        # Appending, the engine writes at the end whatever this side reads.
+        self.out = open(os.path.join(self.folder.name, "out.log"), "a+")
+        self.err = open(os.path.join(self.folder.name, "err.log"), "a+")
+        environment = dict(server.environment(), XDG_CONFIG_HOME=self.folder.name)
+        environment.pop("SDL_VIDEODRIVER", None)
+        self.process = subprocess.Popen(
+            [ENGINE, "--data", DATA, "--screenshots", "shots"] + arguments, cwd=self.folder.name,
+            env=environment, stdout=self.out, stderr=self.err, stdin=subprocess.DEVNULL)
+
+    def window(self):
+        """(id, title, width, height) of the engine's window, which then has the keyboard focus.
+        Opening in fullscreen, SDL may replace the first window it makes."""
+        deadline = time.time() + 30
+        while time.time() < deadline:
+            found = self.server.find_window()
+            if found is None:
+                break
+            if self.server.run(["xdotool", "windowfocus", "--sync", found[0]], check=False).returncode == 0:
+                return found
+            time.sleep(0.05)
+        raise RuntimeError("no window appeared; stderr: " + self.errors())
+
+    def output(self):
+        self.out.seek(0)
+        return self.out.read()
+
+    def errors(self):
+        self.err.seek(0)
+        return self.err.read().strip()
+
+    def screenshot(self, window_id, timeout=20):
+        """Takes an F12 screenshot and reads it: the back buffer as the window shows it."""
+        before = self.output().count("\n")
+        self.server.keys("key", "--window", window_id, "F12")
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            lines = self.output().splitlines()
+            if len(lines) > before and lines[-1].endswith(".png"):
+                return read_png(os.path.join(self.folder.name, lines[-1]))
+            time.sleep(0.02)
+        raise RuntimeError("F12 wrote no screenshot; standard output %r, errors %r" % (self.output(), self.errors()))
+
+    def quit(self):
+        """Esc ends the run as closing the window does: exit 0, soon."""
+        self.server.keys("key", "--window", self.window()[0], "Escape")
+        try:
+            status = self.process.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            raise RuntimeError("Esc did not end the run")
+        if status != 0:
+            raise RuntimeError("the engine exited with %d: %s" % (status, self.errors()))
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        self.out.close()
+        self.err.close()
+        self.folder.cleanup()
+
+
+def still_window_and_screenshot(run, window_id, what):
+    """A capture of the still window and the screenshot of the same frame. The title may end
+    while the screenshot is taken; then the room is taken once it is still."""
+    for _ in range(3):
+        shown = run.server.capture_when_still(window_id)
+        picture = run.screenshot(window_id)
+        if run.server.capture(window_id)[2] == shown[2]:
+            return shown, picture
+    raise RuntimeError("%s: the window changed whenever a screenshot was taken" % what)
+
+
+def check_sharp(run, window_id, factor, left, top, what):
+    """The window, once still, is the screenshot magnified by factor at (left, top) on black."""
+    shown, picture = still_window_and_screenshot(run, window_id, what)
+    faults = magnification_faults(shown, picture, factor, left, top)
+    if faults:
+        raise RuntimeError("%s: the window is not the back buffer magnified %d times: %s (%d colours "
+                           "on screen, %d in the back buffer)"
+                           % (what, factor, "; ".join(faults), colour_count(shown), colour_count(picture)))
+    return "%s %dx%d, %d colours as in the back buffer" % (what, shown[0], shown[1], colour_count(shown))
+
+
+def scaled_windows():
+    """--scale 2 and 3: windows of exactly 2 and 3 times 640 x 400; --dump stays 640 x 400."""
+    notes = []
+    for factor in (2, 3):
+        server = xServer(2600, 1700)
+        run = engineRun(server, ["--scale", str(factor), "--frames", FOREVER, "--dump", "dump.png"])
+        try:
+            window_id, _, width, height = run.window()
+            if (width, height) != (640 * factor, 400 * factor):
+                raise RuntimeError("--scale %d opened a %dx%d window" % (factor, width, height))
+            notes.append(check_sharp(run, window_id, factor, 0, 0, "--scale %d" % factor))
+            run.quit()
+            dump = read_png(os.path.join(run.folder.name, "dump.png"))
+            if dump[:2] != (640, 400):
+                raise RuntimeError("--dump wrote %dx%d" % dump[:2])
+        finally:
+            run.close()
+            server.close()
+    return "; ".join(notes)
+
+
+def fitting_the_desktop():
+    """Panels leave 2600 x 1500 of a 2600 x 1700 desktop: --scale auto and --scale 8 both give
+    3 (4 would fit the whole desktop but not what is usable); only --scale 8 warns."""
+    notes = []
+    for arguments, warns in ((["--scale", "auto"], False), (["--scale", "8"], True)):
+        server = xServer(2600, 1700)
+        server.set_work_area(2600, 1500)
+        run = engineRun(server, arguments + ["--frames", FOREVER])
+        try:
+            window_id, _, width, height = run.window()
+            if (width, height) != (1920, 1200):
+                raise RuntimeError("%s opened a %dx%d window, not 1920x1200" % (" ".join(arguments), width, height))
+            run.quit()
+            warnings = [line for line in run.errors().splitlines() if "warning" in line]
+            if warns != (len(warnings) == 1) or len(warnings) > 1:
+                raise RuntimeError("%s: warnings %r" % (" ".join(arguments), warnings))
+            notes.append("%s: %dx%d%s" % (" ".join(arguments), width, height, " and " + warnings[0] if warns else ""))
+        finally:
+            run.close()
+            server.close()
+    return "; ".join(notes)
+
+
+def fullscreen():
+    """--fullscreen on 1400 x 900: the whole screen, the picture twice as large, centred."""
+    server = xServer(1400, 900)
+    run = engineRun(server, ["--fullscreen", "--frames", FOREVER])
+    try:
+        window_id, _, width, height = run.window()
+        note = check_sharp(run, "root", 2, 60, 50, "fullscreen")
+        run.quit()
+        return note
+    finally:
+        run.close()
+        server.close()
+
+
+def alt_enter():
+    """Alt+Enter with Alt let go first, then in the usual order: fullscreen, sharp, and back.
+    With no window manager the fullscreen window keeps its place, so only the part of it on
+    the screen is captured."""
+    server = xServer(1400, 900)
+    run = engineRun(server, ["--frames", FOREVER])
+    try:
+        window_id = run.window()[0]
+        server.capture_when_still(window_id)
+        orders = {"Alt let go first": ["Alt_L", "Return", "-Alt_L", "-Return"],
+                  "Enter let go first": ["Alt_L", "Return", "-Return", "-Alt_L"]}
+        notes = []
+        for (order, keys), expected in zip(orders.items(), ((1400, 900), (640, 400))):
+            command = []
+            for key in keys:
+                command += ["keyup" if key.startswith("-") else "keydown", "--window", window_id, key.lstrip("-")]
+            server.keys(*command)
+            deadline = time.time() + 10
+            while time.time() < deadline:
+                window_id, _, width, height = run.window()
+                if (width, height) == expected:
+                    break
+                time.sleep(0.05)
+            if (width, height) != expected:
+                raise RuntimeError("after Alt+Enter (%s) the window is %dx%d, not %dx%d" % (order, width, height, *expected))
+            notes.append("%s: %dx%d" % (order, width, height))
+            if expected == (1400, 900):
+                notes.append(check_sharp(run, window_id, 2, 60, 50, "fullscreen"))
+        run.quit()
+        return "; ".join(notes)
+    finally:
+        run.close()
+        server.close()
+
+
+def mouse_motion():
+    """1000 mouse moves over the window, then F12: were every move an event that a pass takes,
+    the screenshot would come 10 s later at least (one pass per 10 ms at most)."""
+    server = xServer(1400, 900)
+    run = engineRun(server, ["--fire", "space", "--frames", FOREVER])
+    try:
+        window_id, title, _, _ = run.window()
+        if "fire: Space" not in title:
+            raise RuntimeError("the title %r does not name the fire key" % title)
+        if "fire is Space" not in run.output():
+            raise RuntimeError("standard output does not name the fire key: %r" % run.output())
+        server.capture_when_still(window_id)
+        moves = []
+        for i in range(1000):
+            moves += ["mousemove", "--window", window_id, str(10 + i % 600), str(10 + (7 * i) % 380)]
+        server.keys(*moves)
+        start = time.time()
+        run.screenshot(window_id)
+        took = time.time() - start
+        if took > 5:
+            raise RuntimeError("the screenshot came %.1f s after 1000 mouse moves" % took)
+        run.quit()
+        return "title %r; F12 after 1000 mouse moves answered in %.2f s" % (title, took)
+    finally:
+        run.close()
+        server.close()
+
+
+SCENARIOS = [scaled_windows, fitting_the_desktop, fullscreen, alt_enter, mouse_motion]
+
+
+def main():
+    results = {}
+
+    def attempt(scenario):
+        try:
+            results[scenario.__name__] = (True, scenario())
+        except Exception as error:  # a scenario's fault is reported, the others still run
+            results[scenario.__name__] = (False, str(error))
+
+    threads = [threading.Thread(target=attempt, args=(scenario,)) for scenario in SCENARIOS]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    failed = 0
+    for scenario in SCENARIOS:
+        ok, note = results[scenario.__name__]
+        failed += not ok
+        print("%s %s: %s" % ("ok  " if ok else "FAIL", scenario.__name__, note))
+    print("%d passed, %d failed" % (len(SCENARIOS) - failed, failed))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

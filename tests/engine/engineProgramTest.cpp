@@ -72,6 +72,57 @@ TEST_F(engineProgram, aCloseRequestEndsTheRun) {
   EXPECT_TRUE(std::filesystem::exists(folder.path() / "closed.png"));
 }
 
+TEST_F(engineProgram, withoutARealDisplayAWindowIsAnErrorThatNamesHeadless) {
+  // SDL falls back to a driver that draws into memory where there is no display; a run
+  // must not go on invisibly.
+  const std::vector<std::vector<std::string>> environments = {
+      {"SDL_VIDEODRIVER=dummy"},
+      {"SDL_VIDEODRIVER=offscreen"},
+      {"SDL_VIDEODRIVER=", "DISPLAY=", "WAYLAND_DISPLAY="},
+      {"SDL_VIDEODRIVER=", "DISPLAY=:4711", "WAYLAND_DISPLAY="},
+  };
+  for (auto environment : environments) {
+    environment.push_back("XDG_CONFIG_HOME=" + folder.path().string());
+    auto result = runProgram({SABLEWIND_ENGINE, "--frames", "50"}, environment,
+                             folder.path().string());
+    EXPECT_EQ(result.exitCode, 1) << environment[0];
+    // Libraries SDL tries may add lines of their own (a Wayland library without
+    // XDG_RUNTIME_DIR); the engine says one.
+    auto ours = result.err.find("sablewind: ");
+    ASSERT_NE(ours, std::string::npos) << result.err;
+    auto line = result.err.substr(ours, result.err.find('\n', ours) - ours);
+    EXPECT_NE(line.find("run with --headless"), std::string::npos) << line;
+    EXPECT_EQ(result.err.find("sablewind: ", ours + 1), std::string::npos) << result.err;
+  }
+}
+
+TEST_F(engineProgram, placesARunWritesToAreCheckedBeforeItStarts) {
+  folder.write("file", std::vector<uint8_t>{1});
+  std::filesystem::create_directory(folder.path() / "folder");
+  const struct {
+    std::vector<std::string> arguments;
+    const char* says;
+  } cases[] = {
+      {{"--dump", "missing/out.png"}, "does not exist"},
+      {{"--dump", "file/out.png"}, "is not a folder"},
+      {{"--dump", "folder"}, "is a folder"},
+      {{"--dump", "/dev/null"}, "not a regular file"},
+      {{"--screenshots", "file"}, "is not a folder"},
+      {{"--screenshots", "file/shots"}, "cannot create the folder"},
+  };
+  for (const auto& c : cases) {
+    auto arguments = c.arguments;
+    arguments.insert(arguments.begin(), {"--headless", "--frames", "1000000"});
+    auto result = run(arguments);
+    EXPECT_EQ(result.exitCode, 1) << c.arguments[1];
+    EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << "one line: " << result.err;
+  }
+  EXPECT_EQ(run({"--headless", "--frames", "1", "--screenshots", "new/shots"}).exitCode, 0);
+  EXPECT_TRUE(std::filesystem::is_directory(folder.path() / "new" / "shots"))
+      << "a missing screenshot folder is made at start";
+}
+
 TEST_F(engineProgram, aWindowThatCannotOpenIsReportedWithoutACrash) {
   auto result = runProgram({SABLEWIND_ENGINE, "--frames", "1"},
                            {"SDL_VIDEODRIVER=nosuchdriver", "DISPLAY="}, folder.path().string());
@@ -115,6 +166,42 @@ TEST(engineOnDemoData, f12WritesTheBackBufferThatDumpShowsAfterThePassBefore) {
   auto dumped = readPng(folder.path() / "dump.png");
   EXPECT_EQ(screenshot.width, 640);
   EXPECT_TRUE(screenshot.rgb == dumped.rgb) << "the screenshot differs from the dump";
+}
+
+TEST(engineOnDemoData, releasingEscEndsTheRunAfterThatPass) {
+  temporaryDirectory folder;
+  auto quit = runOnDemo(folder, {"--frames", "5000", "--release", "800:escape", "--dump", "a.png"});
+  ASSERT_EQ(quit.exitCode, 0) << quit.err;
+  auto stopped = runOnDemo(folder, {"--frames", "800", "--dump", "b.png"});
+  ASSERT_EQ(stopped.exitCode, 0) << stopped.err;
+  EXPECT_TRUE(readPng(folder.path() / "a.png").rgb == readPng(folder.path() / "b.png").rgb);
+}
+
+TEST(engineOnDemoData, theFireKeyIsNamedOnStandardOutputAtStart) {
+  temporaryDirectory folder;
+  for (const auto& [argument, name] : {std::pair{"rctrl", "fire is right Ctrl"},
+                                       std::pair{"Space", "fire is Space"},
+                                       std::pair{"q", "fire is Q"}}) {
+    auto result = runOnDemo(folder, {"--frames", "1", "--fire", argument});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out.rfind(std::string("sablewind: ") + name, 0), 0u) << result.out;
+  }
+}
+
+TEST(engineOnDemoData, withoutGameDataTheDemoDataSetBesideTheProgramIsShownAndNamed) {
+  temporaryDirectory folder;
+  auto result = runProgram({SABLEWIND_ENGINE, "--headless", "--frames", "1"},
+                           {"XDG_CONFIG_HOME=" + folder.path().string(),
+                            "XDG_DATA_HOME=" + folder.path().string()},
+                           folder.path().string());
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  const auto demo = std::filesystem::path(SABLEWIND_DEMO_DATA).lexically_normal().string();
+  EXPECT_NE(result.out.find("no game image in data/Game or "), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("showing the demo data set in " + demo), std::string::npos)
+      << result.out;
+  auto given = runProgram({SABLEWIND_ENGINE, "--headless", "--frames", "1", "--data", "data"},
+                          {"XDG_CONFIG_HOME=" + folder.path().string()}, folder.path().string());
+  EXPECT_EQ(given.exitCode, 1) << "a folder that is asked for is never replaced by the demo";
 }
 
 TEST(engineOnDemoData, aChosenFireKeyEndsTheTitleAndRightCtrlNoLongerDoes) {

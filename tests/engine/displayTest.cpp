@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+
+#include "engine/display.h"
+#include "engine/windowLayout.h"
+#include "graphics/graphicSurface.h"
+
+namespace Sablewind {
+namespace {
+
+uint32_t pixelOf(const SDL_Surface& surface, int x, int y) {
+  return static_cast<const uint32_t*>(surface.pixels)[y * surface.pitch / 4 + x];
+}
+
+void fillWith(SDL_Surface& surface, const std::function<uint32_t(int, int)>& value) {
+  for (int y = 0; y < surface.h; ++y)
+    for (int x = 0; x < surface.w; ++x)
+      static_cast<uint32_t*>(surface.pixels)[y * surface.pitch / 4 + x] = value(x, y);
+}
+
+// Compares the whole window with the picture magnified by the layout on black; returns the
+// first pixel that differs, as text, or nothing.
+std::string firstFault(const SDL_Surface& window, const SDL_Surface& picture,
+                       const windowLayout& layout) {
+  for (int y = 0; y < window.h; ++y) {
+    for (int x = 0; x < window.w; ++x) {
+      const int column = x >= layout.x ? (x - layout.x) / layout.factor : -1;
+      const int row = y >= layout.y ? (y - layout.y) / layout.factor : -1;
+      const bool inside = column >= 0 && column < picture.w && row >= 0 && row < picture.h;
+      const uint32_t expected = inside ? pixelOf(picture, column, row) : 0;
+      if (pixelOf(window, x, y) != expected)
+        return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+    }
+  }
+  return {};
+}
+
+TEST(windowLayout, magnifiesEveryPixelIntoASquareWhereTheLayoutPlacesIt) {
+  auto picture = createSurface(3, 2);
+  fillWith(*picture, [](int x, int y) { return 0x100000u * (y + 1) + 0x10u * (x + 1); });
+  for (int factor : {1, 2, 3}) {
+    auto window = createSurface(3 * factor + 5, 2 * factor + 4);
+    fillWith(*window, [](int, int) { return 0u; });
+    const windowLayout layout{{window->w, window->h}, factor, 2, 3};
+    magnifyIntoWindow(*picture, *window, layout);
+    EXPECT_EQ(firstFault(*window, *picture, layout), "") << "factor " << factor;
+  }
+}
+
+TEST(windowLayout, drawsNothingWhereThePictureWouldNotFit) {
+  auto picture = createSurface(4, 4);
+  fillWith(*picture, [](int, int) { return 0xABCDEFu; });
+  auto window = createSurface(9, 9);
+  for (const windowLayout& layout :
+       {windowLayout{{9, 9}, 3, 0, 0}, windowLayout{{9, 9}, 2, 2, 0}, windowLayout{{9, 9}, 1, 6, 6},
+        windowLayout{{9, 9}, 0, 0, 0}, windowLayout{{9, 9}, 1, -1, 0}}) {
+    fillWith(*window, [](int, int) { return 0u; });
+    magnifyIntoWindow(*picture, *window, layout);
+    bool untouched = true;
+    for (int y = 0; y < 9; ++y)
+      for (int x = 0; x < 9; ++x) untouched = untouched && pixelOf(*window, x, y) == 0;
+    EXPECT_TRUE(untouched) << "factor " << layout.factor << " at " << layout.x << ", " << layout.y;
+  }
+}
+
+TEST(windowLayout, thePictureIsCentredAtTheLargestWholeFactor) {
+  const struct {
+    screenArea window;
+    int largest, factor, x, y;
+  } cases[] = {
+      {{1280, 800}, 2, 2, 0, 0},      {{1400, 900}, 99, 2, 60, 50},
+      {{1024, 768}, 99, 1, 192, 184}, {{2560, 1440}, 99, 3, 320, 120},
+      {{3840, 2160}, 99, 5, 320, 80}, {{1920, 1200}, 2, 2, 320, 200},
+      {{640, 400}, 8, 1, 0, 0},       {{600, 300}, 8, 1, 0, 0},
+  };
+  for (const auto& c : cases) {
+    auto layout = pictureLayout(c.window, c.largest);
+    EXPECT_EQ(layout.factor, c.factor) << c.window.width << "x" << c.window.height;
+    EXPECT_EQ(layout.x, c.x) << c.window.width << "x" << c.window.height;
+    EXPECT_EQ(layout.y, c.y) << c.window.width << "x" << c.window.height;
+  }
+}
+
+TEST(windowScale, fitsTheUsableDesktopWithRoomForTheWindowFrame) {
+  const struct {
+    int requested;
+    screenArea usable;
+    int factor;
+    bool warns;
+  } cases[] = {
+      {0, {1920, 1053}, 2, false},  // auto below a panel
+      {0, {1920, 1200}, 2, false},  // 3 would leave no room for the title bar
+      {0, {2560, 1413}, 3, false},  {0, {1280, 770}, 1, false},
+      {0, {10000, 10000}, 8, false}, {0, {320, 200}, 1, false},
+      {2, {1920, 1053}, 2, false},  {1, {800, 600}, 1, false},
+      {3, {1920, 1053}, 2, true},   {8, {2600, 1500}, 3, true},
+      {2, {800, 600}, 1, true},
+  };
+  for (const auto& c : cases) {
+    auto chosen = chooseWindowScale(c.requested, c.usable, display::kLargestScale);
+    const auto label = std::to_string(c.requested) + " on " + std::to_string(c.usable.width) +
+                       "x" + std::to_string(c.usable.height);
+    EXPECT_EQ(chosen.factor, c.factor) << label;
+    EXPECT_EQ(chosen.warning.has_value(), c.warns) << label;
+  }
+  auto reduced = chooseWindowScale(3, {1920, 1053}, display::kLargestScale);
+  EXPECT_EQ(*reduced.warning,
+            "--scale 3 does not fit the desktop (1920 x 1053 usable); using --scale 2");
+}
+
+// The display with SDL's dummy driver: its window is plain memory, which shows what a real
+// window would be given.
+class dummyDisplay : public ::testing::Test {
+ protected:
+  void TearDown() override { SDL_Quit(); }
+
+  static void paint(virtualScreen& backBuffer, const std::function<uint32_t(int, int)>& value) {
+    fillWith(*backBuffer.sdlSurface, value);
+  }
+};
+
+uint32_t pattern(int x, int y) {
+  return static_cast<uint32_t>(x * 2654435761u ^ y * 40503u) & 0x00FEFEFE;  // never white
+}
+
+TEST_F(dummyDisplay, aScaledWindowIsTheBackBufferMagnifiedAndKeyedPixelsKeepWhatWasShown) {
+  display window(displaySettings{true, 3, false, "test"});
+  ASSERT_TRUE(window.ok);
+  ASSERT_EQ(window.surface->w, 1920);
+  ASSERT_EQ(window.surface->h, 1200);
+  virtualScreen backBuffer;
+  paint(backBuffer, pattern);
+  window.present(backBuffer);
+  EXPECT_EQ(firstFault(*window.surface, *backBuffer.sdlSurface, window.layout()), "");
+
+  // Pure white is the back buffer's colour key: the window keeps what it showed there.
+  paint(backBuffer, [](int x, int y) { return x < 320 ? 0xFFFFFFu : pattern(y, x); });
+  window.present(backBuffer);
+  auto expected = createSurface(640, 400);
+  fillWith(*expected, [](int x, int y) { return x < 320 ? pattern(x, y) : pattern(y, x); });
+  EXPECT_EQ(firstFault(*window.surface, *expected, window.layout()), "");
+}
+
+TEST_F(dummyDisplay, fullscreenCentresThePictureOnTheDesktopAndKeepsWhatWasShown) {
+  display window(displaySettings{true, 2, false, "test"});
+  ASSERT_TRUE(window.ok);
+  virtualScreen backBuffer;
+  paint(backBuffer, pattern);
+  window.present(backBuffer);
+
+  window.toggleFullscreen();
+  ASSERT_TRUE(window.ok);
+  EXPECT_TRUE(window.fullscreen());
+  const screenArea desktop = {window.surface->w, window.surface->h};
+  EXPECT_GE(desktop.width, 640);
+  // An all-white back buffer draws nothing: the window shows the picture it showed before.
+  paint(backBuffer, [](int, int) { return 0xFFFFFFu; });
+  window.present(backBuffer);
+  auto shown = createSurface(640, 400);
+  fillWith(*shown, pattern);
+  EXPECT_EQ(window.layout().x, (desktop.width - 640 * window.layout().factor) / 2);
+  EXPECT_EQ(firstFault(*window.surface, *shown, window.layout()), "");
+
+  window.toggleFullscreen();
+  EXPECT_FALSE(window.fullscreen());
+  EXPECT_EQ(window.surface->w, 1280);
+  window.present(backBuffer);
+  EXPECT_EQ(firstFault(*window.surface, *shown, window.layout()), "");
+}
+
+}  // namespace
+}  // namespace Sablewind

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "app/commandLine.h"
 #include "app/configFile.h"
+#include "support/temporaryDirectory.h"
 
 namespace Sablewind {
 namespace {
@@ -40,6 +43,50 @@ TEST(configFile, theCommandLineWinsOverTheFile) {
   EXPECT_EQ(options.fireKey, SDLK_LCTRL);
   EXPECT_EQ(options.dataDirectory, "fromcommandline");
   EXPECT_EQ(options.levelArgument, 5);
+}
+
+TEST(configFile, byteOrderMarkTrailingCommentsAndTheHomeFolderAsUsersExpect) {
+  const char* home = std::getenv("HOME");
+  const std::string previousHome = home != nullptr ? home : "";
+  setenv("HOME", "/home/player", 1);
+  auto result = parseConfig(
+      "\xEF\xBB\xBFscale = 2   # twice as large\n"
+      "data = ~/games/#1 data\t# a '#' inside a word stays\n"
+      "screenshots = ~\n"
+      "fire = space# no space before it: part of the value\n"
+      "fullscreen = true\t#tab\r\n"
+      "  # an indented comment\n",
+      "cfg");
+  const std::vector<std::string> arguments = {"--scale",       "2",           "--data",
+                                              "/home/player/games/#1 data", "--screenshots",
+                                              "/home/player",  "--fullscreen"};
+  EXPECT_EQ(result.arguments, arguments);
+  ASSERT_EQ(result.warnings.size(), 1u);
+  EXPECT_NE(result.warnings[0].find("cfg:4: --fire: unknown key 'space#"), std::string::npos)
+      << result.warnings[0];
+  setenv("HOME", previousHome.c_str(), 1);
+}
+
+TEST(configFile, bytesThatWouldNotPrintAreEscapedInWarnings) {
+  auto result = parseConfig("sc\x01" "ale = 2\nfire = \xFF\x1B[2J\ndata\x7F\n", "a\tb.cfg");
+  ASSERT_EQ(result.warnings.size(), 3u);
+  EXPECT_EQ(result.warnings[0], "a\\x09b.cfg:1: unknown setting 'sc\\x01ale' (line skipped)");
+  EXPECT_NE(result.warnings[1].find("unknown key '\\xFF\\x1B[2J'"), std::string::npos)
+      << result.warnings[1];
+  EXPECT_NE(result.warnings[2].find("not 'data\\x7F'"), std::string::npos) << result.warnings[2];
+}
+
+TEST(configFile, aFolderOrAnUnreadableFileInItsPlaceIsOneWarning) {
+  testing::temporaryDirectory home;
+  std::filesystem::create_directories(home.path() / "folder.cfg");
+  auto folder = readConfigFile(home.path() / "folder.cfg");
+  EXPECT_TRUE(folder.arguments.empty());
+  ASSERT_EQ(folder.warnings.size(), 1u);
+  EXPECT_NE(folder.warnings[0].find("is a folder, not a settings file"), std::string::npos);
+  EXPECT_TRUE(readConfigFile(home.path() / "none.cfg").warnings.empty()) << "no file, no word";
+  const uint8_t text[] = {'s', 'c', 'a', 'l', 'e', '=', '4'};
+  auto path = home.write("sablewind.cfg", text);
+  EXPECT_EQ(readConfigFile(path).arguments, (std::vector<std::string>{"--scale", "4"}));
 }
 
 }  // namespace

@@ -50,6 +50,61 @@ TEST_F(dataLocationFixture, defaultsToDataThenTheUsersDataFolder) {
   EXPECT_EQ(findDataDirectory(std::nullopt).directory, "data");
 }
 
+TEST_F(dataLocationFixture, aFolderThatCannotBeTheDataSaysWhy) {
+  home.write("aFile", byte);
+  std::filesystem::create_directory(home.path() / "empty");
+  home.write("other/readme.txt", byte);
+  home.write("disks/DISK1/Game", byte);
+  home.write("good/game", byte);
+  const struct {
+    const char* folder;
+    const char* says;
+  } cases[] = {
+      {"nowhere", "the folder does not exist"},
+      {"aFile", "it is a file, not a folder"},
+      {"empty", "the folder is empty"},
+      {"other", "the folder holds no file named Game"},
+      {"disks", "the folder holds Game only in DISK1; the game image and the logo pictures must "
+                "be in the folder itself"},
+  };
+  for (const auto& c : cases) {
+    auto location = findDataDirectory(std::string(c.folder));
+    EXPECT_FALSE(location.directory) << c.folder;
+    auto message = describeMissingData(location);
+    EXPECT_NE(message.find(std::string(c.folder) + "/Game (" + c.says + ")"), std::string::npos)
+        << message;
+  }
+  EXPECT_EQ(findDataDirectory(std::string("good")).directory, "good");
+}
+
+TEST_F(dataLocationFixture, theDemoDataSetIsTriedLastAndOnlyWhenNoFolderWasGiven) {
+  home.write("install/share/sablewind/demo-data/Game", byte);
+  const auto demos = demoDataFolders(home.path() / "install" / "bin", "../share/sablewind/demo-data");
+  ASSERT_EQ(demos.size(), 2u);
+  EXPECT_EQ(demos[0], home.path() / "install" / "share" / "sablewind" / "demo-data");
+  EXPECT_EQ(demos[1], home.path() / "install" / "bin" / "demo-data") << "the build folder's";
+
+  auto fallback = findDataDirectory(std::nullopt, demos);
+  EXPECT_TRUE(fallback.demo);
+  EXPECT_EQ(fallback.directory, demos[0].string());
+  EXPECT_NE(describeDemoFallback(fallback).find("no game image in data/Game or "),
+            std::string::npos);
+  EXPECT_NE(describeDemoFallback(fallback).find("showing the demo data set in " + demos[0].string()),
+            std::string::npos);
+  EXPECT_FALSE(findDataDirectory(std::string("mine"), demos).directory);
+
+  home.write("share/sablewind/data/Game", byte);
+  auto own = findDataDirectory(std::nullopt, demos);
+  EXPECT_FALSE(own.demo) << "the user's own data wins";
+
+  std::filesystem::remove_all(home.path() / "install");
+  std::filesystem::remove_all(home.path() / "share");
+  auto none = findDataDirectory(std::nullopt, demos);
+  EXPECT_FALSE(none.directory);
+  EXPECT_NE(describeMissingData(none).find("no demo data set in " + demos[0].string()),
+            std::string::npos);
+}
+
 TEST(displayScale, largestWholeFactorThatFitsTheDesktop) {
   const struct {
     int width, height, scale;

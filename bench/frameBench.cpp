@@ -146,10 +146,12 @@ void BM_pixelDouble(benchmark::State& state) {
 }
 BENCHMARK(BM_pixelDouble);
 
-// SDL's copy of the back buffer into the window surface and the window update, with SDL's
-// dummy video driver: what presenting costs apart from any real screen.
+// SDL's copy of the back buffer into the window's picture, its copy into the window surface
+// and the window update, with SDL's dummy video driver: what presenting costs apart from any
+// real screen. The argument is the window's factor, which SDL magnifies (here in software).
 void BM_presentDummy(benchmark::State& state) {
-  display window(displaySettings{true, 1, false, "sablewind-bench"});
+  display window(
+      displaySettings{true, static_cast<int>(state.range(0)), false, "sablewind-bench"});
   const auto frame = frameSurface(picturePixels(kFramePixels, 0.1, {kFillColour}, 4));
   for (auto _ : state) {
     window.present(*frame);
@@ -157,6 +159,6 @@ void BM_presentDummy(benchmark::State& state) {
   }
   setFrameBytes(state);
 }
-BENCHMARK(BM_presentDummy);
+BENCHMARK(BM_presentDummy)->Arg(1)->Arg(3);
 
 }  // namespace

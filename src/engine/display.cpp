@@ -21,14 +21,18 @@ void shutDownSdlAtExit() {
   registered = true;
 }
 
-// The engine magnifies the picture itself, so the SDL 1.2 layer over SDL 2 must neither
-// scale the window again nor smooth it where it stretches. Read by SDL_Init and
-// SDL_SetVideoMode.
-void askForUnscaledWindows() {
+// The SDL 1.2 layer over SDL 2 magnifies a window's picture by the factor this asks for, and
+// sharply only when its scale method is nearest by the time SDL_Init runs. A fullscreen
+// window is the whole desktop, into which the engine magnifies the picture itself: the layer
+// would stretch it by a fraction, its pixels no longer square.
+void askForSharpScaling() {
   setenv("SDL12COMPAT_SCALE_METHOD", "nearest", 1);
-  setenv("SDL12COMPAT_WINDOW_SCALING", "1", 1);
   // Game controllers appear as SDL 1.2 joysticks.
   setenv("SDL12COMPAT_USE_GAME_CONTROLLERS", "1", 0);
+}
+
+void askForWindowScale(int factor) {
+  setenv("SDL12COMPAT_WINDOW_SCALING", std::to_string(factor).c_str(), 1);
 }
 
 // Without a display SDL falls back to a video driver that draws into memory only.
@@ -90,7 +94,7 @@ int display::fittingScale(int desktopWidth, int desktopHeight) {
 
 display::display(const displaySettings& settings) : fullscreen_(settings.fullscreen) {
   if (settings.headless) setenv("SDL_VIDEODRIVER", "dummy", 1);
-  askForUnscaledWindows();
+  askForSharpScaling();
   if (SDL_Init(SDL_INIT_VIDEO) != 0)
     throw displayError(std::string("cannot start the video system (") + SDL_GetError() + "); " +
                        kRunHeadless);
@@ -106,17 +110,18 @@ display::display(const displaySettings& settings) : fullscreen_(settings.fullscr
   if (!settings.headless) openGamepad();
 }
 
+// A window is 640 x 400, magnified by SDL; fullscreen, the desktop's size.
 void display::openWindow() {
-  const screenArea asked =
-      fullscreen_ ? screenArea{std::max(desktop_.width, kPictureWidth),
-                               std::max(desktop_.height, kPictureHeight)}
-                  : screenArea{kPictureWidth * scale, kPictureHeight * scale};
+  const screenArea asked = fullscreen_ ? screenArea{std::max(desktop_.width, kPictureWidth),
+                                                    std::max(desktop_.height, kPictureHeight)}
+                                       : screenArea{kPictureWidth, kPictureHeight};
+  if (!fullscreen_) askForWindowScale(scale);
   const Uint32 flags = SDL_SWSURFACE | SDL_ANYFORMAT | (fullscreen_ ? SDL_FULLSCREEN : 0);
   surface = SDL_SetVideoMode(asked.width, asked.height, 32, flags);
   ok = surface != nullptr;
   if (!ok) return;
   // SDL may give another size than asked; the picture goes where it fits.
-  layout_ = pictureLayout({surface->w, surface->h}, fullscreen_ ? surface->w : scale);
+  layout_ = pictureLayout({surface->w, surface->h}, fullscreen_ ? surface->w : 1);
   SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
   keepShownPicture();
 }

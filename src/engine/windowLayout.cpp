@@ -66,7 +66,9 @@ void magnifyIntoWindow(const SDL_Surface& picture, SDL_Surface& window,
     auto* first = static_cast<uint8_t*>(window.pixels) +
                   static_cast<std::ptrdiff_t>(layout.y + row * factor) * window.pitch +
                   static_cast<std::ptrdiff_t>(layout.x) * size;
-    if (size == 4)
+    if (factor == 1)
+      std::memcpy(first, source, rowBytes);
+    else if (size == 4)
       widenRow<uint32_t>(source, first, picture.w, factor);
     else
       widenRowBytes(source, first, picture.w, factor, size);

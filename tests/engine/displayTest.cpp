@@ -111,7 +111,8 @@ TEST(windowScale, fitsTheUsableDesktopWithRoomForTheWindowFrame) {
 }
 
 // The display with SDL's dummy driver: its window is plain memory, which shows what a real
-// window would be given.
+// window would be given (a window's 640 x 400 picture, which SDL magnifies itself, or the
+// whole desktop in fullscreen).
 class dummyDisplay : public ::testing::Test {
  protected:
   void TearDown() override { SDL_Quit(); }
@@ -125,11 +126,12 @@ uint32_t pattern(int x, int y) {
   return static_cast<uint32_t>(x * 2654435761u ^ y * 40503u) & 0x00FEFEFE;  // never white
 }
 
-TEST_F(dummyDisplay, aScaledWindowIsTheBackBufferMagnifiedAndKeyedPixelsKeepWhatWasShown) {
+TEST_F(dummyDisplay, aWindowShowsTheBackBufferAndKeyedPixelsKeepWhatWasShown) {
   display window(displaySettings{true, 3, false, "test"});
   ASSERT_TRUE(window.ok);
-  ASSERT_EQ(window.surface->w, 1920);
-  ASSERT_EQ(window.surface->h, 1200);
+  ASSERT_EQ(window.surface->w, 640);
+  ASSERT_EQ(window.surface->h, 400);
+  EXPECT_EQ(window.scale, 3);
   virtualScreen backBuffer;
   paint(backBuffer, pattern);
   window.present(backBuffer);
@@ -165,7 +167,7 @@ TEST_F(dummyDisplay, fullscreenCentresThePictureOnTheDesktopAndKeepsWhatWasShown
 
   window.toggleFullscreen();
   EXPECT_FALSE(window.fullscreen());
-  EXPECT_EQ(window.surface->w, 1280);
+  EXPECT_EQ(window.surface->w, 640);
   window.present(backBuffer);
   EXPECT_EQ(firstFault(*window.surface, *shown, window.layout()), "");
 }

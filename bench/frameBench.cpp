@@ -150,8 +150,7 @@ BENCHMARK(BM_pixelDouble);
 // and the window update, with SDL's dummy video driver: what presenting costs apart from any
 // real screen. The argument is the window's factor, which SDL magnifies (here in software).
 void BM_presentDummy(benchmark::State& state) {
-  display window(
-      displaySettings{true, static_cast<int>(state.range(0)), false, "sablewind-bench"});
+  display window(displaySettings{true, static_cast<int>(state.range(0)), false, "sablewind-bench"});
   const auto frame = frameSurface(picturePixels(kFramePixels, 0.1, {kFillColour}, 4));
   for (auto _ : state) {
     window.present(*frame);

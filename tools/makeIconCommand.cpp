@@ -21,7 +21,8 @@ int runMakeIcon(const std::vector<std::string>& arguments) {
     return usageError(kUsage, "make-icon takes one output folder");
   for (int size : demo::kIconSizes) {
     const std::string side = std::to_string(size);
-    const auto folder = std::filesystem::path(arguments[0]) / "hicolor" / (side + "x" + side) / "apps";
+    const auto folder =
+        std::filesystem::path(arguments[0]) / "hicolor" / (side + "x" + side) / "apps";
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) {

@@ -67,7 +67,7 @@ std::vector<std::string> argumentsForSetting(const std::string& key, const std::
 configResult parseConfig(const std::string& text, const std::string& fileName) {
   configResult result;
   std::istringstream lines(text.rfind(kByteOrderMark, 0) == 0 ? text.substr(kByteOrderMark.size())
-                                                             : text);
+                                                              : text);
   std::string line;
   for (int number = 1; std::getline(lines, line); ++number) {
     std::string content = trimmed(withoutComment(line));
@@ -106,8 +106,7 @@ configResult readConfigFile(const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);
   std::ostringstream text;
   if (file) text << file.rdbuf();
-  if (!file || file.bad())
-    return {{}, {shown + ": cannot read it (" + std::strerror(errno) + ")"}};
+  if (!file || file.bad()) return {{}, {shown + ": cannot read it (" + std::strerror(errno) + ")"}};
   return parseConfig(text.str(), path.string());
 }
 

@@ -33,7 +33,8 @@ std::optional<std::string> diskFolderWithGameImage(const std::filesystem::path& 
   for (const auto& entry : std::filesystem::directory_iterator(directory, error)) {
     const std::string name = entry.path().filename().string();
     for (const char* disk : kDiskFolders)
-      if (equalIgnoringCase(name, disk) && entry.is_directory(error) && holdsGameImage(entry.path()))
+      if (equalIgnoringCase(name, disk) && entry.is_directory(error) &&
+          holdsGameImage(entry.path()))
         return name;
   }
   return std::nullopt;
@@ -108,7 +109,8 @@ std::string describeMissingData(const dataLocation& location) {
   }
   std::string demos;
   for (const auto& demo : location.demoTried) demos += (demos.empty() ? "" : " or ") + shown(demo);
-  return "no game image found: " + places + (demos.empty() ? "" : "; no demo data set in " + demos) +
+  return "no game image found: " + places +
+         (demos.empty() ? "" : "; no demo data set in " + demos) +
          "; copy the game's data files into one of these folders or point the engine at them "
          "with --data DIR";
 }

@@ -22,10 +22,9 @@ engine::engine(int32_t number, const engineSettings& settings)
   store = std::make_unique<gameData>(settings.dataDirectory);
   dataStore = store.get();
   screen = std::make_unique<virtualScreen>();
-  display = std::make_unique<Sablewind::display>(
-      displaySettings{settings.headless, settings.scale, settings.fullscreen,
-                      "Sablewind - level " + std::to_string(levelNumber) +
-                          " - fire: " + settings.fireKeyName});
+  display = std::make_unique<Sablewind::display>(displaySettings{
+      settings.headless, settings.scale, settings.fullscreen,
+      "Sablewind - level " + std::to_string(levelNumber) + " - fire: " + settings.fireKeyName});
   hud = std::make_unique<Sablewind::hud>(this);
   input = std::make_unique<Sablewind::input>(settings.fireKey);
   ignoreUnreadEvents();

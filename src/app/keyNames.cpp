@@ -71,7 +71,8 @@ bool namesTheFireKey(const std::string& name) {
 }
 
 std::string keyDescription(SDLKey key) {
-  if (key >= SDLK_a && key <= SDLK_z) return std::string(1, static_cast<char>('A' + (key - SDLK_a)));
+  if (key >= SDLK_a && key <= SDLK_z)
+    return std::string(1, static_cast<char>('A' + (key - SDLK_a)));
   const namedKey* entry = entryFor(key);
   return entry != nullptr ? entry->shown : "key " + std::to_string(key);
 }

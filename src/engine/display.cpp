@@ -65,8 +65,8 @@ std::optional<screenArea> usableDesktopArea() {
   void* symbol = dlsym(library, "SDL_GetDisplayUsableBounds");
   std::memcpy(&usableBounds, &symbol, sizeof symbol);
   rectangle area{};
-  const bool known = usableBounds != nullptr && usableBounds(0, &area) == 0 && area.w > 0 &&
-                     area.h > 0;
+  const bool known =
+      usableBounds != nullptr && usableBounds(0, &area) == 0 && area.w > 0 && area.h > 0;
   dlclose(library);
   if (known) return screenArea{area.w, area.h};
 #endif
@@ -132,12 +132,11 @@ void display::keepShownPicture() {
   if (shown_ && sameFormat(*shown_->format, *surface->format)) return;
   const SDL_PixelFormat& format = *surface->format;
   surfacePointer picture(shown_ ? SDL_ConvertSurface(shown_.get(), surface->format, SDL_SWSURFACE)
-                                : SDL_CreateRGBSurface(SDL_SWSURFACE, kPictureWidth,
-                                                       kPictureHeight, format.BitsPerPixel,
-                                                       format.Rmask, format.Gmask, format.Bmask,
-                                                       format.Amask));
-  if (!picture) throw displayError(std::string("cannot make the window's picture (") +
-                                   SDL_GetError() + ")");
+                                : SDL_CreateRGBSurface(SDL_SWSURFACE, kPictureWidth, kPictureHeight,
+                                                       format.BitsPerPixel, format.Rmask,
+                                                       format.Gmask, format.Bmask, format.Amask));
+  if (!picture)
+    throw displayError(std::string("cannot make the window's picture (") + SDL_GetError() + ")");
   shown_ = std::move(picture);
 }
 
@@ -168,8 +167,8 @@ void display::toggleFullscreen() {
 
 std::size_t display::surfaceBytes() const {
   std::size_t bytes = 0;
-  for (const SDL_Surface* kept : {static_cast<const SDL_Surface*>(surface),
-                                  static_cast<const SDL_Surface*>(shown_.get())})
+  for (const SDL_Surface* kept :
+       {static_cast<const SDL_Surface*>(surface), static_cast<const SDL_Surface*>(shown_.get())})
     if (kept != nullptr) bytes += static_cast<std::size_t>(kept->h) * kept->pitch;
   return bytes;
 }

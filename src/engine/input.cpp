@@ -47,8 +47,8 @@ constexpr Uint8 kReadEvents[] = {SDL_KEYDOWN, SDL_KEYUP, SDL_JOYBUTTONUP, SDL_JO
 
 void ignoreUnreadEvents() {
   for (int type = SDL_NOEVENT + 1; type < SDL_NUMEVENTS; ++type) {
-    const bool read = std::find(std::begin(kReadEvents), std::end(kReadEvents), type) !=
-                      std::end(kReadEvents);
+    const bool read =
+        std::find(std::begin(kReadEvents), std::end(kReadEvents), type) != std::end(kReadEvents);
     SDL_EventState(static_cast<Uint8>(type), read ? SDL_ENABLE : SDL_IGNORE);
   }
 }

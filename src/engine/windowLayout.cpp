@@ -72,7 +72,8 @@ void magnifyIntoWindow(const SDL_Surface& picture, SDL_Surface& window,
       widenRow<uint32_t>(source, first, picture.w, factor);
     else
       widenRowBytes(source, first, picture.w, factor, size);
-    for (int copy = 1; copy < factor; ++copy) std::memcpy(first + copy * window.pitch, first, rowBytes);
+    for (int copy = 1; copy < factor; ++copy)
+      std::memcpy(first + copy * window.pitch, first, rowBytes);
   }
 }
 

@@ -57,9 +57,9 @@ TEST(configFile, byteOrderMarkTrailingCommentsAndTheHomeFolderAsUsersExpect) {
       "fullscreen = true\t#tab\r\n"
       "  # an indented comment\n",
       "cfg");
-  const std::vector<std::string> arguments = {"--scale",       "2",           "--data",
-                                              "/home/player/games/#1 data", "--screenshots",
-                                              "/home/player",  "--fullscreen"};
+  const std::vector<std::string> arguments = {
+      "--scale",      "2",           "--data", "/home/player/games/#1 data", "--screenshots",
+      "/home/player", "--fullscreen"};
   EXPECT_EQ(result.arguments, arguments);
   ASSERT_EQ(result.warnings.size(), 1u);
   EXPECT_NE(result.warnings[0].find("cfg:4: --fire: unknown key 'space#"), std::string::npos)
@@ -68,7 +68,10 @@ TEST(configFile, byteOrderMarkTrailingCommentsAndTheHomeFolderAsUsersExpect) {
 }
 
 TEST(configFile, bytesThatWouldNotPrintAreEscapedInWarnings) {
-  auto result = parseConfig("sc\x01" "ale = 2\nfire = \xFF\x1B[2J\ndata\x7F\n", "a\tb.cfg");
+  auto result = parseConfig(
+      "sc\x01"
+      "ale = 2\nfire = \xFF\x1B[2J\ndata\x7F\n",
+      "a\tb.cfg");
   ASSERT_EQ(result.warnings.size(), 3u);
   EXPECT_EQ(result.warnings[0], "a\\x09b.cfg:1: unknown setting 'sc\\x01ale' (line skipped)");
   EXPECT_NE(result.warnings[1].find("unknown key '\\xFF\\x1B[2J'"), std::string::npos)

@@ -64,8 +64,9 @@ TEST_F(dataLocationFixture, aFolderThatCannotBeTheDataSaysWhy) {
       {"aFile", "it is a file, not a folder"},
       {"empty", "the folder is empty"},
       {"other", "the folder holds no file named Game"},
-      {"disks", "the folder holds Game only in DISK1; the game image and the logo pictures must "
-                "be in the folder itself"},
+      {"disks",
+       "the folder holds Game only in DISK1; the game image and the logo pictures must "
+       "be in the folder itself"},
   };
   for (const auto& c : cases) {
     auto location = findDataDirectory(std::string(c.folder));
@@ -79,7 +80,8 @@ TEST_F(dataLocationFixture, aFolderThatCannotBeTheDataSaysWhy) {
 
 TEST_F(dataLocationFixture, theDemoDataSetIsTriedLastAndOnlyWhenNoFolderWasGiven) {
   home.write("install/share/sablewind/demo-data/Game", byte);
-  const auto demos = demoDataFolders(home.path() / "install" / "bin", "../share/sablewind/demo-data");
+  const auto demos =
+      demoDataFolders(home.path() / "install" / "bin", "../share/sablewind/demo-data");
   ASSERT_EQ(demos.size(), 2u);
   EXPECT_EQ(demos[0], home.path() / "install" / "share" / "sablewind" / "demo-data");
   EXPECT_EQ(demos[1], home.path() / "install" / "bin" / "demo-data") << "the build folder's";
@@ -89,8 +91,9 @@ TEST_F(dataLocationFixture, theDemoDataSetIsTriedLastAndOnlyWhenNoFolderWasGiven
   EXPECT_EQ(fallback.directory, demos[0].string());
   EXPECT_NE(describeDemoFallback(fallback).find("no game image in data/Game or "),
             std::string::npos);
-  EXPECT_NE(describeDemoFallback(fallback).find("showing the demo data set in " + demos[0].string()),
-            std::string::npos);
+  EXPECT_NE(
+      describeDemoFallback(fallback).find("showing the demo data set in " + demos[0].string()),
+      std::string::npos);
   EXPECT_FALSE(findDataDirectory(std::string("mine"), demos).directory);
 
   home.write("share/sablewind/data/Game", byte);

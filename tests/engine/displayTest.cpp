@@ -92,16 +92,14 @@ TEST(windowScale, fitsTheUsableDesktopWithRoomForTheWindowFrame) {
   } cases[] = {
       {0, {1920, 1053}, 2, false},  // auto below a panel
       {0, {1920, 1200}, 2, false},  // 3 would leave no room for the title bar
-      {0, {2560, 1413}, 3, false},  {0, {1280, 770}, 1, false},
-      {0, {10000, 10000}, 8, false}, {0, {320, 200}, 1, false},
-      {2, {1920, 1053}, 2, false},  {1, {800, 600}, 1, false},
-      {3, {1920, 1053}, 2, true},   {8, {2600, 1500}, 3, true},
-      {2, {800, 600}, 1, true},
+      {0, {2560, 1413}, 3, false}, {0, {1280, 770}, 1, false},  {0, {10000, 10000}, 8, false},
+      {0, {320, 200}, 1, false},   {2, {1920, 1053}, 2, false}, {1, {800, 600}, 1, false},
+      {3, {1920, 1053}, 2, true},  {8, {2600, 1500}, 3, true},  {2, {800, 600}, 1, true},
   };
   for (const auto& c : cases) {
     auto chosen = chooseWindowScale(c.requested, c.usable, display::kLargestScale);
-    const auto label = std::to_string(c.requested) + " on " + std::to_string(c.usable.width) +
-                       "x" + std::to_string(c.usable.height);
+    const auto label = std::to_string(c.requested) + " on " + std::to_string(c.usable.width) + "x" +
+                       std::to_string(c.usable.height);
     EXPECT_EQ(chosen.factor, c.factor) << label;
     EXPECT_EQ(chosen.warning.has_value(), c.warns) << label;
   }

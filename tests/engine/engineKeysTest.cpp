@@ -43,11 +43,11 @@ TEST_F(engineKeys, altEnterTogglesAsEnterGoesDownWhicheverKeyIsLetGoFirst) {
     SDLMod held;
     bool fullscreen;
   } steps[] = {
-      {SDL_KEYDOWN, SDLK_LALT, KMOD_NONE, false},    {SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT, true},
-      {SDL_KEYUP, SDLK_LALT, KMOD_NONE, true},       {SDL_KEYUP, SDLK_RETURN, KMOD_NONE, true},
-      {SDL_KEYDOWN, SDLK_RALT, KMOD_NONE, true},     {SDL_KEYDOWN, SDLK_KP_ENTER, KMOD_RALT, false},
-      {SDL_KEYUP, SDLK_KP_ENTER, KMOD_RALT, false},  {SDL_KEYUP, SDLK_RALT, KMOD_NONE, false},
-      {SDL_KEYDOWN, SDLK_RETURN, KMOD_NONE, false},  {SDL_KEYUP, SDLK_RETURN, KMOD_LALT, false},
+      {SDL_KEYDOWN, SDLK_LALT, KMOD_NONE, false},   {SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT, true},
+      {SDL_KEYUP, SDLK_LALT, KMOD_NONE, true},      {SDL_KEYUP, SDLK_RETURN, KMOD_NONE, true},
+      {SDL_KEYDOWN, SDLK_RALT, KMOD_NONE, true},    {SDL_KEYDOWN, SDLK_KP_ENTER, KMOD_RALT, false},
+      {SDL_KEYUP, SDLK_KP_ENTER, KMOD_RALT, false}, {SDL_KEYUP, SDLK_RALT, KMOD_NONE, false},
+      {SDL_KEYDOWN, SDLK_RETURN, KMOD_NONE, false}, {SDL_KEYUP, SDLK_RETURN, KMOD_LALT, false},
   };
   for (const auto& step : steps) {
     EXPECT_TRUE(send(step.type, step.key, step.held));

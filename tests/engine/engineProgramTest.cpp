@@ -83,8 +83,8 @@ TEST_F(engineProgram, withoutARealDisplayAWindowIsAnErrorThatNamesHeadless) {
   };
   for (auto environment : environments) {
     environment.push_back("XDG_CONFIG_HOME=" + folder.path().string());
-    auto result = runProgram({SABLEWIND_ENGINE, "--frames", "50"}, environment,
-                             folder.path().string());
+    auto result =
+        runProgram({SABLEWIND_ENGINE, "--frames", "50"}, environment, folder.path().string());
     EXPECT_EQ(result.exitCode, 1) << environment[0];
     // Libraries SDL tries may add lines of their own (a Wayland library without
     // XDG_RUNTIME_DIR); the engine says one.
@@ -179,9 +179,9 @@ TEST(engineOnDemoData, releasingEscEndsTheRunAfterThatPass) {
 
 TEST(engineOnDemoData, theFireKeyIsNamedOnStandardOutputAtStart) {
   temporaryDirectory folder;
-  for (const auto& [argument, name] : {std::pair{"rctrl", "fire is right Ctrl"},
-                                       std::pair{"Space", "fire is Space"},
-                                       std::pair{"q", "fire is Q"}}) {
+  for (const auto& [argument, name] :
+       {std::pair{"rctrl", "fire is right Ctrl"}, std::pair{"Space", "fire is Space"},
+        std::pair{"q", "fire is Q"}}) {
     auto result = runOnDemo(folder, {"--frames", "1", "--fire", argument});
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out.rfind(std::string("sablewind: ") + name, 0), 0u) << result.out;
@@ -190,10 +190,10 @@ TEST(engineOnDemoData, theFireKeyIsNamedOnStandardOutputAtStart) {
 
 TEST(engineOnDemoData, withoutGameDataTheDemoDataSetBesideTheProgramIsShownAndNamed) {
   temporaryDirectory folder;
-  auto result = runProgram({SABLEWIND_ENGINE, "--headless", "--frames", "1"},
-                           {"XDG_CONFIG_HOME=" + folder.path().string(),
-                            "XDG_DATA_HOME=" + folder.path().string()},
-                           folder.path().string());
+  auto result = runProgram(
+      {SABLEWIND_ENGINE, "--headless", "--frames", "1"},
+      {"XDG_CONFIG_HOME=" + folder.path().string(), "XDG_DATA_HOME=" + folder.path().string()},
+      folder.path().string());
   EXPECT_EQ(result.exitCode, 0) << result.err;
   const auto demo = std::filesystem::path(SABLEWIND_DEMO_DATA).lexically_normal().string();
   EXPECT_NE(result.out.find("no game image in data/Game or "), std::string::npos) << result.out;

@@ -76,8 +76,8 @@ rgbPicture drawIcon(int size) {
       colour sum{0, 0, 0};
       for (int sy = 0; sy < kSamples; ++sy) {
         for (int sx = 0; sx < kSamples; ++sx) {
-          const colour c = sample((column + (sx + 0.5) / kSamples) / size,
-                                  (row + (sy + 0.5) / kSamples) / size);
+          const colour c =
+              sample((column + (sx + 0.5) / kSamples) / size, (row + (sy + 0.5) / kSamples) / size);
           sum = {sum.red + c.red, sum.green + c.green, sum.blue + c.blue};
         }
       }

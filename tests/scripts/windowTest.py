@@ -92,6 +92,12 @@ class engineRun:
         self.err.close()
         self.folder.cleanup()
 
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        self.close()
+
 
 def still_window_and_screenshot(run, window_id, what):
     """A capture of the still window and the screenshot of the same frame. The title may end
@@ -119,9 +125,8 @@ def scaled_windows():
     """--scale 2 and 3: windows of exactly 2 and 3 times 640 x 400; --dump stays 640 x 400."""
     notes = []
     for factor in (2, 3):
-        server = xServer(2600, 1700)
-        run = engineRun(server, ["--scale", str(factor), "--frames", FOREVER, "--dump", "dump.png"])
-        try:
+        arguments = ["--scale", str(factor), "--frames", FOREVER, "--dump", "dump.png"]
+        with xServer(2600, 1700) as server, engineRun(server, arguments) as run:
             window_id, _, width, height = run.window()
             if (width, height) != (640 * factor, 400 * factor):
                 raise RuntimeError("--scale %d opened a %dx%d window" % (factor, width, height))
@@ -130,9 +135,6 @@ def scaled_windows():
             dump = read_png(os.path.join(run.folder.name, "dump.png"))
             if dump[:2] != (640, 400):
                 raise RuntimeError("--dump wrote %dx%d" % dump[:2])
-        finally:
-            run.close()
-            server.close()
     return "; ".join(notes)
 
 
@@ -141,45 +143,33 @@ def fitting_the_desktop():
     3 (4 would fit the whole desktop but not what is usable); only --scale 8 warns."""
     notes = []
     for arguments, warns in ((["--scale", "auto"], False), (["--scale", "8"], True)):
-        server = xServer(2600, 1700)
-        server.set_work_area(2600, 1500)
-        run = engineRun(server, arguments + ["--frames", FOREVER])
-        try:
-            window_id, _, width, height = run.window()
-            if (width, height) != (1920, 1200):
-                raise RuntimeError("%s opened a %dx%d window, not 1920x1200" % (" ".join(arguments), width, height))
-            run.quit()
-            warnings = [line for line in run.errors().splitlines() if "warning" in line]
-            if warns != (len(warnings) == 1) or len(warnings) > 1:
-                raise RuntimeError("%s: warnings %r" % (" ".join(arguments), warnings))
-            notes.append("%s: %dx%d%s" % (" ".join(arguments), width, height, " and " + warnings[0] if warns else ""))
-        finally:
-            run.close()
-            server.close()
+        with xServer(2600, 1700) as server:
+            server.set_work_area(2600, 1500)
+            with engineRun(server, arguments + ["--frames", FOREVER]) as run:
+                _, _, width, height = run.window()
+                if (width, height) != (1920, 1200):
+                    raise RuntimeError("%s opened a %dx%d window, not 1920x1200" % (" ".join(arguments), width, height))
+                run.quit()
+                warnings = [line for line in run.errors().splitlines() if "warning" in line]
+                if len(warnings) != (1 if warns else 0):
+                    raise RuntimeError("%s: warnings %r" % (" ".join(arguments), warnings))
+                notes.append("%s: %dx%d%s" % (" ".join(arguments), width, height, " and " + warnings[0] if warns else ""))
     return "; ".join(notes)
 
 
 def fullscreen():
     """--fullscreen on 1400 x 900: the whole screen, the picture twice as large, centred."""
-    server = xServer(1400, 900)
-    run = engineRun(server, ["--fullscreen", "--frames", FOREVER])
-    try:
-        window_id, _, width, height = run.window()
+    with xServer(1400, 900) as server, engineRun(server, ["--fullscreen", "--frames", FOREVER]) as run:
         note = check_sharp(run, "root", 2, 60, 50, "fullscreen")
         run.quit()
         return note
-    finally:
-        run.close()
-        server.close()
 
 
 def alt_enter():
     """Alt+Enter with Alt let go first, then in the usual order: fullscreen, sharp, and back.
     With no window manager the fullscreen window keeps its place, so only the part of it on
     the screen is captured."""
-    server = xServer(1400, 900)
-    run = engineRun(server, ["--frames", FOREVER])
-    try:
+    with xServer(1400, 900) as server, engineRun(server, ["--frames", FOREVER]) as run:
         window_id = run.window()[0]
         server.capture_when_still(window_id)
         orders = {"Alt let go first": ["Alt_L", "Return", "-Alt_L", "-Return"],
@@ -203,17 +193,12 @@ def alt_enter():
                 notes.append(check_sharp(run, window_id, 2, 60, 50, "fullscreen"))
         run.quit()
         return "; ".join(notes)
-    finally:
-        run.close()
-        server.close()
 
 
 def mouse_motion():
     """1000 mouse moves over the window, then F12: were every move an event that a pass takes,
     the screenshot would come 10 s later at least (one pass per 10 ms at most)."""
-    server = xServer(1400, 900)
-    run = engineRun(server, ["--fire", "space", "--frames", FOREVER])
-    try:
+    with xServer(1400, 900) as server, engineRun(server, ["--fire", "space", "--frames", FOREVER]) as run:
         window_id, title, _, _ = run.window()
         if "fire: Space" not in title:
             raise RuntimeError("the title %r does not name the fire key" % title)
@@ -231,9 +216,6 @@ def mouse_motion():
             raise RuntimeError("the screenshot came %.1f s after 1000 mouse moves" % took)
         run.quit()
         return "title %r; F12 after 1000 mouse moves answered in %.2f s" % (title, took)
-    finally:
-        run.close()
-        server.close()
 
 
 SCENARIOS = [scaled_windows, fitting_the_desktop, fullscreen, alt_enter, mouse_motion]

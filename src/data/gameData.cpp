@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <limits>
 
 #include "data/dataError.h"
@@ -39,27 +38,38 @@ bool equalIgnoringCase(const std::string& a, const std::string& b) {
          });
 }
 
-bool isKind(const std::filesystem::path& path, bool wantFolder) {
+// What an entry must be to serve: a folder on the way, a regular file at the end, or anything
+// at all when looking for why a name is not a file that can be read.
+enum class entryKind { folder, regularFile, anything };
+
+bool isKind(const std::filesystem::path& path, entryKind kind) {
   std::error_code error;
   auto status = std::filesystem::status(path, error);
   if (error) return false;
-  return wantFolder ? std::filesystem::is_directory(status)
-                    : std::filesystem::is_regular_file(status);
+  switch (kind) {
+    case entryKind::folder:
+      return std::filesystem::is_directory(status);
+    case entryKind::regularFile:
+      return std::filesystem::is_regular_file(status);
+    case entryKind::anything:
+      return std::filesystem::exists(status);
+  }
+  return false;
 }
 
 // The entry of folder named like component: the exact name if it is there, else the first
 // in name order whose name differs only in letter case. Data copied from a file system that
 // ignores case keeps whatever case its folders and files had.
 std::optional<std::filesystem::path> findEntry(const std::filesystem::path& folder,
-                                               const std::string& component, bool wantFolder) {
-  if (isKind(folder / component, wantFolder)) return folder / component;
+                                               const std::string& component, entryKind kind) {
+  if (isKind(folder / component, kind)) return folder / component;
   std::error_code error;
   std::filesystem::directory_iterator entries(folder, error);
   if (error) return std::nullopt;
   std::optional<std::filesystem::path> found;
   for (const auto& entry : entries) {
     std::string name = entry.path().filename().string();
-    if (!equalIgnoringCase(name, component) || !isKind(entry.path(), wantFolder)) continue;
+    if (!equalIgnoringCase(name, component) || !isKind(entry.path(), kind)) continue;
     if (!found || name < found->filename().string()) found = entry.path();
   }
   return found;
@@ -80,40 +90,33 @@ std::vector<std::string> components(const std::string& name) {
   return parts;
 }
 
-std::optional<byteBuffer> readFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  in.seekg(0, std::ios::end);
-  std::streamoff length = in.tellg();
-  if (length < 0) return std::nullopt;
-  in.seekg(0, std::ios::beg);
-  byteBuffer bytes(static_cast<std::size_t>(length));
-  in.read(reinterpret_cast<char*>(bytes.data()), length);
-  if (in.gcount() != length) return std::nullopt;
-  return bytes;
+fileRead missingFile(std::string problem) {
+  return {std::nullopt, std::move(problem)};
 }
 
 }  // namespace
 
-gameData::gameData(std::string basePath) : basePath(withTrailingSeparator(std::move(basePath))) {
-  const std::string gamePath = (hostPath(this->basePath) / "Game").string();
+gameData::gameData(std::string basePath)
+    : basePath(withTrailingSeparator(basePath)), directory(std::move(basePath)) {
+  const std::string gamePath = (directory / "Game").string();
   auto raw = readWholeFile("Game");
-  if (!raw) throw dataError(gamePath, "missing or unreadable");
-  unpackResult unpacked = unpackFile(*raw, gameImage::kExtraRoom);
+  if (!raw.ok()) throw dataError(gamePath, raw.problem);
+  unpackResult unpacked = unpackFile(*raw.bytes, gameImage::kExtraRoom);
   if (!unpacked.ok()) throw dataError(gamePath, unpacked.error);
-  raw.reset();
+  raw.bytes.reset();
   unpackedLength = unpacked.unpackedLength;
   image = std::move(unpacked.bytes);
   // A file with no layers comes back as it is, without the extra room every reader expects.
   if (unpacked.layers == 0) image.resize(unpackedLength + gameImage::kExtraRoom, 0);
-  if (image.size() > static_cast<std::size_t>(std::numeric_limits<int32_t>::max()))
-    throw dataError(gamePath, "image of " + std::to_string(unpackedLength) + " bytes is too large");
+  // Both a file read as it is and a layer are bounded well within the signed 32-bit size.
+  static_assert(kLargestDataFile + gameImage::kExtraRoom <= std::numeric_limits<int32_t>::max());
   imageSize = static_cast<int32_t>(image.size());
   buildFontsAndTextScreens();
 }
 
 gameData::gameData(std::string basePath, byteBuffer unpackedImage)
-    : basePath(withTrailingSeparator(std::move(basePath))),
+    : basePath(withTrailingSeparator(basePath)),
+      directory(std::move(basePath)),
       unpackedLength(unpackedImage.size()),
       image(std::move(unpackedImage)) {
   image.resize(unpackedLength + gameImage::kExtraRoom, 0);
@@ -139,21 +142,43 @@ void gameData::buildFontsAndTextScreens() {
   }
 }
 
-std::optional<std::filesystem::path> gameData::locate(const std::string& name) const {
-  std::filesystem::path exact = hostPath(basePath + name);
-  if (isKind(exact, false)) return exact;
+namespace {
+
+// The entry below directory that name stands for: the exact path if it is of the kind, else
+// the case-insensitive match of every component, folders on the way.
+std::optional<std::filesystem::path> findBelow(const std::filesystem::path& directory,
+                                               const std::string& name, entryKind kind) {
+  std::filesystem::path exact = directory / hostPath(name);
+  if (isKind(exact, kind)) return exact;
   std::vector<std::string> parts = components(name);
   if (parts.empty()) return std::nullopt;
-  std::optional<std::filesystem::path> at = hostPath(basePath);
+  std::optional<std::filesystem::path> at = directory;
   for (std::size_t i = 0; i < parts.size() && at; ++i)
-    at = findEntry(*at, parts[i], i + 1 < parts.size());
+    at = findEntry(*at, parts[i], i + 1 < parts.size() ? entryKind::folder : kind);
   return at;
 }
 
-std::optional<byteBuffer> gameData::readWholeFile(const std::string& name) const {
-  auto path = locate(name);
-  if (!path) return std::nullopt;
-  return readFile(*path);
+}  // namespace
+
+std::optional<std::filesystem::path> gameData::locate(const std::string& name) const {
+  return findBelow(directory, name, entryKind::regularFile);
+}
+
+fileRead gameData::readWholeFile(const std::string& name) const {
+  if (auto path = locate(name)) return readRegularFile(*path, kLargestDataFile);
+  // A folder, a FIFO or a device where the file should be is not missing.
+  if (findBelow(directory, name, entryKind::anything)) return missingFile("not a regular file");
+  return missingFile("missing");
+}
+
+fileRead gameData::readNumberedFile(uint32_t number) const {
+  const std::string name = numberedFileName(number);
+  for (const char* folder : kDiskFolders)
+    if (locate(folder + name)) return readWholeFile(folder + name);
+  for (const char* folder : kDiskFolders)
+    if (findBelow(directory, folder + name, entryKind::anything))
+      return missingFile("not a regular file");
+  return missingFile("missing");
 }
 
 std::string numberedFileName(uint32_t number) {
@@ -166,17 +191,14 @@ std::string numberedFileName(uint32_t number) {
   return std::string("$000000") + (hex.size() < 2 ? "0" : "") + hex;
 }
 
-std::optional<byteBuffer> loadNamedFile(const std::string& name) {
-  if (!dataStore) return std::nullopt;
+fileRead loadNamedFile(const std::string& name) {
+  if (!dataStore) return missingFile("missing");
   return dataStore->readWholeFile(name);
 }
 
-std::optional<byteBuffer> loadNumberedFile(uint32_t number) {
-  if (!dataStore) return std::nullopt;
-  const std::string name = numberedFileName(number);
-  for (const char* folder : kDiskFolders)
-    if (auto file = dataStore->readWholeFile(folder + name)) return file;
-  return std::nullopt;
+fileRead loadNumberedFile(uint32_t number) {
+  if (!dataStore) return missingFile("missing");
+  return dataStore->readNumberedFile(number);
 }
 
 graphicTextScreen* getTextScreen(uint32_t index) {

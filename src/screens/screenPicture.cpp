@@ -9,17 +9,17 @@ namespace Sablewind {
 namespace {
 
 // The unpacked picture, or the reason why there is none.
-unpackResult unpackScreenPicture(const std::optional<byteBuffer>& file, uint32_t extraRoom) {
-  if (file) return unpackSignedFile(*file, extraRoom);
+unpackResult unpackScreenPicture(const fileRead& file, uint32_t extraRoom) {
+  if (file.ok()) return unpackSignedFile(*file.bytes, extraRoom);
   unpackResult missing;
-  missing.error = "missing";
+  missing.error = file.problem;
   return missing;
 }
 
 }  // namespace
 
-void loadScreenPicture(graphicImage& picture, const std::optional<byteBuffer>& file,
-                       uint32_t extraRoom, const std::string& fileName) {
+void loadScreenPicture(graphicImage& picture, const fileRead& file, uint32_t extraRoom,
+                       const std::string& fileName) {
   const unpackResult unpacked = unpackScreenPicture(file, extraRoom);
   if (unpacked.ok()) {
     const byteReader bytes(unpacked.bytes);

@@ -19,9 +19,9 @@ constexpr std::size_t kScreenPicturePlanes = 128;
 // Decodes, renders and magnifies the packed screen picture file into picture (320 x 200).
 // The whole unpacked buffer from byte 128 on is decoded, extra room included; only the
 // picture's 64,000 pixels are drawn. A file that is missing, not packed, has no layers or
-// does not unpack leaves the picture blank (all 255, magnified all the same) and writes one
-// warning naming fileName.
-void loadScreenPicture(graphicImage& picture, const std::optional<byteBuffer>& file,
-                       uint32_t extraRoom, const std::string& fileName);
+// does not unpack (or cannot be read) leaves the picture blank (all 255, magnified all the same)
+// and writes one warning naming fileName.
+void loadScreenPicture(graphicImage& picture, const fileRead& file, uint32_t extraRoom,
+                       const std::string& fileName);
 
 }  // namespace Sablewind

@@ -15,6 +15,8 @@ namespace Sablewind {
 struct storedFile {
   std::string name;
   std::optional<std::filesystem::path> path;
+  std::string
+      problem;  // without a path: "missing", or "not a regular file" when it is another kind
 
   // How reports name the file: where it was found, else the name asked for.
   std::string shownName() const { return path ? path->generic_string() : name; }
@@ -23,7 +25,7 @@ struct storedFile {
 storedFile findNamedFile(const gameData& store, const std::string& name);
 // Searched in the disk folders in their order; the first that holds it wins.
 storedFile findNumberedFile(const gameData& store, uint32_t number);
-// The file's bytes, or none when it is not there or cannot be read.
-std::optional<byteBuffer> readStoredFile(const gameData& store, const storedFile& file);
+// The file's bytes, or why there are none.
+fileRead readStoredFile(const gameData& store, const storedFile& file);
 
 }  // namespace Sablewind

@@ -95,7 +95,7 @@ std::string hexNumber(uint32_t value) {
 
 std::string fileLine(const reportedFile& entry) {
   std::string line = entry.role + ": " + entry.file.name;
-  if (!entry.file.path) return line + ": missing";
+  if (!entry.file.path) return line + ": " + entry.file.problem;
   const std::string where = entry.file.path->generic_string();
   if (where != entry.file.name) line += " at " + where;
   return line + " (" + std::to_string(entry.size) + " bytes)";

@@ -7,12 +7,12 @@
 #include "data/gameImage.h"
 #include "data/packedFile.h"
 #include "graphics/graphicTextScreen.h"
-#include "toolkit/actorTables.h"
-#include "toolkit/headlessGame.h"
 #include "screens/healthBarPiece.h"
 #include "screens/hud.h"
 #include "screens/intro.h"
 #include "screens/screenPicture.h"
+#include "toolkit/actorTables.h"
+#include "toolkit/headlessGame.h"
 #include "world/actor.h"
 #include "world/level.h"
 #include "world/room.h"
@@ -139,11 +139,11 @@ void dataValidator::checkScreenFiles() {
 
 void dataValidator::checkScreenPicture(const storedFile& file, uint32_t extraRoom) {
   auto bytes = readStoredFile(store_, file);
-  if (!bytes) {
-    add(file.shownName(), 0, "missing or unreadable: the picture stays blank");
+  if (!bytes.ok()) {
+    add(file.shownName(), 0, bytes.problem + ": the picture stays blank");
     return;
   }
-  auto picture = unpacked(file.shownName(), *bytes, extraRoom, "");
+  auto picture = unpacked(file.shownName(), *bytes.bytes, extraRoom, "");
   if (picture && picture->size() < kScreenPictureLength) {
     add(file.shownName(), picture->size(),
         "a screen picture of " + std::to_string(picture->size()) + " bytes; it takes " +
@@ -154,11 +154,11 @@ void dataValidator::checkScreenPicture(const storedFile& file, uint32_t extraRoo
 void dataValidator::checkTitleFile() {
   const storedFile file = findNumberedFile(store_, level::kTitleFile);
   auto bytes = readStoredFile(store_, file);
-  if (!bytes) {
-    add(file.shownName(), 0, "missing or unreadable: the title pictures stay blank");
+  if (!bytes.ok()) {
+    add(file.shownName(), 0, bytes.problem + ": the title pictures stay blank");
     return;
   }
-  auto titles = unpacked(file.shownName(), *bytes, levelRecord::kUnpackRoom, "");
+  auto titles = unpacked(file.shownName(), *bytes.bytes, levelRecord::kUnpackRoom, "");
   if (!titles) return;
   if (titles->size() < kTitleLength)
     add(file.shownName(), 0, "the title picture runs past the end of the file");
@@ -330,7 +330,7 @@ void dataValidator::checkRoomPictures(const level& shown, std::span<const uint16
   const std::string name = levelName(shown.levelNumber);
   const storedFile file = findNumberedFile(store_, record.picturesFile);
   if (!file.path) {
-    add(file.name, 0, name + ": the room pictures file is missing");
+    add(file.name, 0, name + ": the room pictures file is " + file.problem);
     return;
   }
   auto sizes = gameImage::offsetOfAddress(record.pictureSizesAddress);
@@ -377,11 +377,12 @@ void dataValidator::checkRoomData(const level& shown, std::span<const uint16_t> 
   const std::string name = levelName(shown.levelNumber);
   const storedFile file = findNumberedFile(store_, record.picturesFile + 1u);
   auto bytes = readStoredFile(store_, file);
-  if (!bytes) {
-    add(file.shownName(), 0, name + ": the room data file is missing: no overlays");
+  if (!bytes.ok()) {
+    add(file.shownName(), 0, name + ": the room data file is " + bytes.problem + ": no overlays");
     return;
   }
-  auto data = unpacked(file.shownName(), *bytes, levelRecord::kUnpackRoom, name + "'s room data");
+  auto data =
+      unpacked(file.shownName(), *bytes.bytes, levelRecord::kUnpackRoom, name + "'s room data");
   if (!data) return;
   byteReader roomData(*data);
   const std::size_t recordAt = levelRecordOffset(shown.levelNumber);

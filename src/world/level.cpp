@@ -37,11 +37,11 @@ constexpr std::size_t kStartGroup = 4;
 std::optional<byteBuffer> loadUnpackedFile(uint32_t number) {
   const std::string name = numberedFileName(number);
   auto file = loadNumberedFile(number);
-  if (!file) {
-    warnAboutData(name, "missing");
+  if (!file.ok()) {
+    warnAboutData(name, file.problem);
     return std::nullopt;
   }
-  auto unpacked = unpackSignedFile(*file, levelRecord::kUnpackRoom);
+  auto unpacked = unpackSignedFile(*file.bytes, levelRecord::kUnpackRoom);
   if (!unpacked.ok()) {
     warnAboutData(name, unpacked.error);
     return std::nullopt;
@@ -114,11 +114,11 @@ void level::loadRoomFiles() {
   if (!record.loaded) return;
   record.roomData = loadUnpackedFile(record.picturesFile + 1u);
   auto pictures = loadNumberedFile(record.picturesFile);
-  if (!pictures || pictures->empty()) {
-    warnAboutData(record.picturesFileName(), pictures ? "empty" : "missing");
+  if (!pictures.ok() || pictures.bytes->empty()) {
+    warnAboutData(record.picturesFileName(), pictures.ok() ? "empty" : pictures.problem);
     return;
   }
-  roomPictures = std::move(*pictures);
+  roomPictures = std::move(*pictures.bytes);
 }
 
 void level::setPlayerStart() {

@@ -119,7 +119,7 @@ TEST(pictureImport, theFileIsAScreenPictureOfThoseColours) {
   EXPECT_EQ(file[0], 2);
 
   graphicImage shown(320, 200);
-  loadScreenPicture(shown, file, 4096, "picture");
+  loadScreenPicture(shown, {file, {}}, 4096, "picture");
   ASSERT_GE(shown.indices.size(), reduced.indices.size());
   EXPECT_TRUE(std::equal(reduced.indices.begin(), reduced.indices.end(), shown.indices.begin()));
   for (std::size_t entry = 0; entry < reduced.palette.size(); ++entry) {

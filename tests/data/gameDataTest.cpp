@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 
 #include "authoring/packer.h"
@@ -135,10 +139,10 @@ TEST_F(fileLookup, readsAWholeFileAndAnEmptyOneAsNoBytes) {
   directory.write("Tessary", bytesOf("logo"));
   directory.write("Corvane", {});
   gameData store(directory.path().string());
-  EXPECT_EQ(loadNamedFile("Tessary"), bytesOf("logo"));
-  EXPECT_EQ(loadNamedFile("Corvane"), byteBuffer{});
-  EXPECT_EQ(loadNamedFile("Nothing"), std::nullopt);
-  EXPECT_EQ(loadNamedFile("Disk1"), std::nullopt) << "a folder is not a file";
+  EXPECT_EQ(loadNamedFile("Tessary").bytes, bytesOf("logo"));
+  EXPECT_EQ(loadNamedFile("Corvane").bytes, byteBuffer{});
+  EXPECT_EQ(loadNamedFile("Nothing").bytes, std::nullopt);
+  EXPECT_EQ(loadNamedFile("Disk1").bytes, std::nullopt) << "a folder is not a file";
 }
 
 TEST_F(fileLookup, theExactNameWinsOverOtherCase) {
@@ -146,9 +150,9 @@ TEST_F(fileLookup, theExactNameWinsOverOtherCase) {
   directory.write("TESSARY", bytesOf("upper"));
   directory.write("disk2/$00000016", bytesOf("lower folder"));
   gameData store(directory.path().string());
-  EXPECT_EQ(loadNamedFile("Tessary"), bytesOf("exact"));
-  EXPECT_EQ(loadNamedFile("tessary"), bytesOf("upper")) << "the first match in name order";
-  EXPECT_EQ(loadNumberedFile(22), bytesOf("lower folder"));
+  EXPECT_EQ(loadNamedFile("Tessary").bytes, bytesOf("exact"));
+  EXPECT_EQ(loadNamedFile("tessary").bytes, bytesOf("upper")) << "the first match in name order";
+  EXPECT_EQ(loadNumberedFile(22).bytes, bytesOf("lower folder"));
   EXPECT_EQ(store.locate("Disk2\\$00000016"), directory.path() / "disk2" / "$00000016");
 }
 
@@ -158,17 +162,80 @@ TEST_F(fileLookup, numberedFilesAreSearchedInTheDiskFoldersInOrder) {
   directory.write("Disk3/$0000000f", bytesOf("disk 3"));
   directory.write("Disk1/$000000100", bytesOf("disk 1"));
   gameData store(directory.path().string());
-  EXPECT_EQ(loadNumberedFile(23), bytesOf("root"));
-  EXPECT_EQ(loadNumberedFile(15), bytesOf("disk 3"));
-  EXPECT_EQ(loadNumberedFile(256), bytesOf("disk 1"));
-  EXPECT_EQ(loadNumberedFile(16), std::nullopt);
+  EXPECT_EQ(loadNumberedFile(23).bytes, bytesOf("root"));
+  EXPECT_EQ(loadNumberedFile(15).bytes, bytesOf("disk 3"));
+  EXPECT_EQ(loadNumberedFile(256).bytes, bytesOf("disk 1"));
+  EXPECT_EQ(loadNumberedFile(16).bytes, std::nullopt);
 }
 
 TEST(gameData, lookupsWithoutAStoreFindNothing) {
   ASSERT_EQ(dataStore, nullptr);
-  EXPECT_EQ(loadNamedFile("Game"), std::nullopt);
-  EXPECT_EQ(loadNumberedFile(22), std::nullopt);
+  EXPECT_EQ(loadNamedFile("Game").bytes, std::nullopt);
+  EXPECT_EQ(loadNumberedFile(22).bytes, std::nullopt);
   EXPECT_EQ(getTextScreen(0), nullptr);
+}
+
+// What stands at a data file's place decides what the store says: a folder or a FIFO is "not a
+// regular file" (read without waiting for a writer), a file larger than a packed file can be is
+// refused by its size before anything is read, even when it is a valid file with a long tail.
+TEST(gameData, aGameImageThatIsNoFileOrTooLargeIsRefusedWithItsReason) {
+  struct placeCase {
+    const char* name;
+    std::function<void(const std::filesystem::path& game)> make;
+    std::string reason;
+  };
+  const placeCase cases[] = {
+      {"folder", [](const auto& game) { std::filesystem::create_directory(game); },
+       "not a regular file"},
+      {"FIFO", [](const auto& game) { ASSERT_EQ(mkfifo(game.c_str(), 0600), 0); },
+       "not a regular file"},
+      {"valid file with a sparse tail",
+       [](const auto& game) {
+         const packLayer lz[] = {packLayer::lz};
+         const byteBuffer packed = writePackedFile(sampleImage(), lz);
+         std::ofstream(game, std::ios::binary)
+             .write(reinterpret_cast<const char*>(packed.data()),
+                    static_cast<std::streamsize>(packed.size()));
+         std::filesystem::resize_file(game, kLargestDataFile + 1);
+       },
+       "16777228 bytes, more than the 16777227 that such a file can hold"},
+  };
+  for (const auto& [name, make, reason] : cases) {
+    SCOPED_TRACE(name);
+    temporaryDirectory directory;
+    make(directory.path() / "Game");
+    try {
+      gameData store(directory.path().string());
+      ADD_FAILURE() << "no error";
+    } catch (const dataError& error) {
+      EXPECT_EQ(error.reason(), reason);
+    }
+  }
+}
+
+// A numbered file is read from the first disk folder that holds it as a regular file; when
+// only other kinds of entries bear its name, that is the reason given.
+TEST_F(fileLookup, aNumberedFileThatIsNoRegularFileIsPassedOverAndNamedSo) {
+  std::filesystem::create_directories(directory.path() / "$00000016");
+  ASSERT_EQ(mkfifo((directory.path() / "$00000017").c_str(), 0600), 0);
+  directory.write("Disk2/$00000017", bytesOf("disk 2"));
+  gameData store(directory.path().string());
+  EXPECT_EQ(loadNumberedFile(22).problem, "not a regular file");
+  EXPECT_EQ(loadNumberedFile(23).bytes, bytesOf("disk 2"));
+  EXPECT_EQ(loadNumberedFile(24).problem, "missing");
+}
+
+// Only the names below the data directory are written with backslashes; the directory's own
+// name may hold one.
+TEST(gameData, aDataDirectoryWhoseNameHoldsABackslashIsUsedAsItStands) {
+  temporaryDirectory parent;
+  const std::string folder = "my\\games";
+  const packLayer lz[] = {packLayer::lz};
+  parent.write(folder + "/Game", writePackedFile(sampleImage(), lz));
+  parent.write(folder + "/Disk1/$00000016", bytesOf("panel"));
+  gameData store((parent.path() / folder).string());
+  EXPECT_EQ(store.image.front(), 0x11);
+  EXPECT_EQ(loadNumberedFile(22).bytes, bytesOf("panel"));
 }
 
 }  // namespace

@@ -78,14 +78,14 @@ TEST_F(demoDataSetTest, everyFileIsFoundByTheEnginesLookup) {
     SCOPED_TRACE(file.path);
     const auto read =
         isNumbered(file) ? loadNumberedFile(numberOf(file)) : loadNamedFile(file.path);
-    ASSERT_TRUE(read.has_value());
-    EXPECT_EQ(*read, file.bytes);
+    ASSERT_TRUE(read.ok()) << read.problem;
+    EXPECT_EQ(*read.bytes, file.bytes);
   }
-  for (uint32_t number : {22u, 23u}) EXPECT_TRUE(loadNumberedFile(number).has_value()) << number;
+  for (uint32_t number : {22u, 23u}) EXPECT_TRUE(loadNumberedFile(number).ok()) << number;
   for (int levelNumber = 1; levelNumber <= demo::kLevels; ++levelNumber) {
     const uint16_t pictures = demo::demoPicturesFile(levelNumber);
-    EXPECT_TRUE(loadNumberedFile(pictures).has_value()) << levelNumber;
-    EXPECT_TRUE(loadNumberedFile(pictures + 1u).has_value()) << levelNumber;
+    EXPECT_TRUE(loadNumberedFile(pictures).ok()) << levelNumber;
+    EXPECT_TRUE(loadNumberedFile(pictures + 1u).ok()) << levelNumber;
   }
 }
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -66,12 +67,24 @@ void writeBytes(const fs::path& path, std::span<const uint8_t> bytes) {
             static_cast<std::streamsize>(bytes.size()));
 }
 
-// Every file below the directory with its bytes: what a run must leave as it found it.
-std::map<std::string, std::vector<uint8_t>> snapshot(const fs::path& directory) {
-  std::map<std::string, std::vector<uint8_t>> files;
-  for (const auto& entry : fs::recursive_directory_iterator(directory))
-    files[fs::relative(entry.path(), directory).generic_string()] =
-        entry.is_regular_file() ? readBytes(entry.path()) : std::vector<uint8_t>{};
+// Every file below the directory with its size, time of change and (up to the largest data file)
+// its bytes: what a run must leave as it found it. A sparse file of gigabytes is not read.
+struct fileState {
+  std::uintmax_t size = 0;
+  fs::file_time_type changed;
+  std::vector<uint8_t> bytes;
+  bool operator==(const fileState&) const = default;
+};
+std::map<std::string, fileState> snapshot(const fs::path& directory) {
+  constexpr std::uintmax_t kLargestCompared = std::uintmax_t{16} << 20;
+  std::map<std::string, fileState> files;
+  for (const auto& entry : fs::recursive_directory_iterator(directory)) {
+    fileState& state = files[fs::relative(entry.path(), directory).generic_string()];
+    if (!entry.is_regular_file()) continue;
+    state.size = entry.file_size();
+    state.changed = entry.last_write_time();
+    if (state.size <= kLargestCompared) state.bytes = readBytes(entry.path());
+  }
   return files;
 }
 
@@ -91,6 +104,24 @@ fault patched(std::string file, std::size_t offset, std::vector<uint8_t> bytes) 
     std::copy(bytes.begin(), bytes.end(), content.begin() + static_cast<std::ptrdiff_t>(offset));
     writeBytes(data / file, content);
   };
+}
+// A FIFO in the file's place: read, it would wait for a writer for ever.
+fault madeFifo(std::string file) {
+  return [=](const fs::path& data) {
+    fs::remove(data / file);
+    ASSERT_EQ(mkfifo((data / file).c_str(), 0600), 0);
+  };
+}
+fault madeFolder(std::string file) {
+  return [=](const fs::path& data) {
+    fs::remove(data / file);
+    fs::create_directory(data / file);
+  };
+}
+// The file as it is with a sparse tail of zeros up to length: it costs no disk space, and the
+// bytes behind a packed file's block are never read.
+fault grownTo(std::string file, std::uintmax_t length) {
+  return [=](const fs::path& data) { fs::resize_file(data / file, length); };
 }
 fault both(fault first, fault second) {
   return [=](const fs::path& data) {
@@ -246,7 +277,10 @@ INSTANTIATE_TEST_SUITE_P(
                      "Game: layer 1 of 1: LZ match at output byte 0 reaches before the start"},
         requiredCase{"unknownMethod", patched("Game", 4, {7}),
                      "Game: layer 1 of 1: unknown packing method 7"},
-        requiredCase{"missing", removed("Game"), "no game image found: "}),
+        requiredCase{"missing", removed("Game"), "no game image found: "},
+        requiredCase{"fifo", madeFifo("Game"), "Game: not a regular file"},
+        requiredCase{"sparseTail", grownTo("Game", std::uintmax_t{2} << 30),
+                     "Game: 2147483648 bytes, more than the 16777227 that such a file can hold"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Optional data: one warning line per problem found, the run goes on to the end (exit 0), and
@@ -322,6 +356,25 @@ INSTANTIATE_TEST_SUITE_P(
                      patched("$00000016", 5, {0xFF, 0xFF, 0xFF}),
                      kTitle,
                      {"$00000016: layer 1 of 1: LZ stream ends after "},
+                     removed("$00000016"),
+                     kWholeWindow},
+        optionalCase{"panelIsAFifo",
+                     madeFifo("$00000016"),
+                     kTitle,
+                     {"$00000016: not a regular file"},
+                     removed("$00000016"),
+                     kWholeWindow},
+        optionalCase{"logoIsAFolder",
+                     madeFolder("Tessary"),
+                     kFirstLogo,
+                     {"Tessary: not a regular file"},
+                     removed("Tessary"),
+                     kWholeWindow},
+        optionalCase{"panelOf64GiB",
+                     grownTo("$00000016", std::uintmax_t{64} << 30),
+                     kTitle,
+                     {"$00000016: 68719476736 bytes, more than the 16777227 that such a file "
+                      "can hold"},
                      removed("$00000016"),
                      kWholeWindow},
         optionalCase{"missingTitlePictures",

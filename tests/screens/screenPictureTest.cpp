@@ -27,7 +27,8 @@ TEST(screenPictureTest, writtenPictureReadsBack) {
   for (const auto& layers : packings) {
     SCOPED_TRACE(layers.size());
     graphicImage image(320, 200);
-    loadScreenPicture(image, writePackedFile(picture, layers, packTail::mayPad), 20480, "picture");
+    loadScreenPicture(image, {writePackedFile(picture, layers, packTail::mayPad), {}}, 20480,
+                      "picture");
     ASSERT_GE(image.indices.size(), indices.size());
     EXPECT_TRUE(std::equal(indices.begin(), indices.end(), image.indices.begin()));
     for (int entry = 0; entry < 16; ++entry) {

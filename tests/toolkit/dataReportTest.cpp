@@ -171,7 +171,7 @@ TEST(dataReport, eachFaultOfABrokenCopyIsOneLineNamingFileOffsetAndFault) {
       {"missing room pictures file", [](auto& copy) { copy.remove("Disk2/$00000006"); },
        "$00000006", 0, "level 3: the room pictures file is missing"},
       {"missing title pictures", [](auto& copy) { copy.remove("Disk1/$00000017"); }, "$00000017", 0,
-       "missing or unreadable"},
+       "missing: the title pictures stay blank"},
       {"truncated logo", [](auto& copy) { copy.truncate("Corvane", 50); }, "Corvane", 0,
        "does not unpack: "},
       {"last room picture cut short",
@@ -200,7 +200,7 @@ TEST(dataReport, eachFaultOfABrokenCopyIsOneLineNamingFileOffsetAndFault) {
        },
        "Game", gameImage::kTextScreens[7], "text screen 7 has no end mark 0xFE"},
       {"no game image", [](auto& copy) { copy.remove("Game"); }, "Game", 0,
-       "missing or unreadable"},
+       "missing"},
   };
   for (const auto& [fault, breakCopy, file, offset, what] : cases) {
     SCOPED_TRACE(fault);

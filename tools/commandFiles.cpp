@@ -1,60 +1,44 @@
 #include "commandFiles.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
+#include "data/inputFile.h"
+#include "data/outputFile.h"
 #include "toolCommand.h"
 
 namespace Sablewind::tool {
 
-std::optional<std::vector<uint8_t>> readInputFile(const std::string& path) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) {
-    std::fprintf(stderr, "sablewind-tool: %s: no such file\n", path.c_str());
+std::optional<std::vector<uint8_t>> readInputFile(const std::string& path, std::uintmax_t limit) {
+  fileRead read = readRegularFile(path, limit);
+  if (!read.ok()) {
+    fileError(path, read.problem);
     return std::nullopt;
   }
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  std::streamoff length = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-  std::vector<uint8_t> bytes(length > 0 ? static_cast<std::size_t>(length) : 0);
-  in.seekg(0);
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (length < 0 || !in) {
-    std::fprintf(stderr, "sablewind-tool: %s: cannot be read\n", path.c_str());
-    return std::nullopt;
-  }
-  return bytes;
+  return std::move(read.bytes);
 }
 
-bool writeOutputFile(const std::string& path, std::span<const uint8_t> bytes) {
-  const std::string temporary = path + ".partial-" + std::to_string(getpid());
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-      std::error_code ignored;
-      std::filesystem::remove(temporary, ignored);
-      std::fprintf(stderr, "sablewind-tool: %s: cannot be written\n", path.c_str());
-      return false;
-    }
-  }
+bool writeCommandOutput(const std::string& path, std::span<const uint8_t> bytes) {
+  const writeResult written = writeOutputFile(path, bytes);
+  if (!written.ok()) std::fprintf(stderr, "sablewind-tool: %s\n", written.error.c_str());
+  return written.ok();
+}
+
+bool isSameFile(const std::string& input, const std::string& output) {
   std::error_code error;
-  std::filesystem::rename(temporary, path, error);
-  if (error) {
-    std::filesystem::remove(temporary, error);
-    std::fprintf(stderr, "sablewind-tool: %s: cannot be written\n", path.c_str());
-    return false;
-  }
+  if (!std::filesystem::equivalent(input, output, error) || error) return false;
+  fileError(output, "is the input file itself; name another output");
   return true;
 }
 
 int usageError(const char* usage, const std::string& problem) {
   std::fprintf(stderr, "sablewind-tool: %s\nusage: sablewind-tool %s\n", problem.c_str(), usage);
   return kExitUsage;
+}
+
+int fileError(const std::string& path, const std::string& what) {
+  std::fprintf(stderr, "sablewind-tool: %s: %s\n", path.c_str(), what.c_str());
+  return kExitDataError;
 }
 
 }  // namespace Sablewind::tool

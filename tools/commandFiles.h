@@ -8,14 +8,23 @@
 
 namespace Sablewind::tool {
 
-// The whole file at path, or none (and one line on stderr naming it) when it cannot be read.
-std::optional<std::vector<uint8_t>> readInputFile(const std::string& path);
+// The whole file at path when it is a regular file of at most limit bytes, or none (and one
+// line on stderr naming it and the reason).
+std::optional<std::vector<uint8_t>> readInputFile(const std::string& path, std::uintmax_t limit);
 
-// Writes bytes to a temporary file beside path and renames it to path, so that a failed or
-// interrupted write never leaves a partial output. False (with one line on stderr) on failure.
-bool writeOutputFile(const std::string& path, std::span<const uint8_t> bytes);
+// Writes bytes as the file at path with the one output writer (beside it, then renamed over
+// it; devices and FIFOs written through). False, with one line on stderr naming the output and
+// the system's reason, when it cannot; what was there is then left as it was.
+bool writeCommandOutput(const std::string& path, std::span<const uint8_t> bytes);
+
+// True, with one line on stderr, when output names the file that input names (by any
+// spelling or link): a command would then write over its own source.
+bool isSameFile(const std::string& input, const std::string& output);
 
 // One line naming the problem, then the command's usage; returns the usage exit code.
 int usageError(const char* usage, const std::string& problem);
+
+// One line "sablewind-tool: PATH: WHAT" on stderr; returns the data exit code.
+int fileError(const std::string& path, const std::string& what);
 
 }  // namespace Sablewind::tool

@@ -7,8 +7,8 @@
 
 #include "commandFiles.h"
 #include "app/dataLocation.h"
-#include "toolkit/assetExport.h"
 #include "toolCommand.h"
+#include "toolkit/assetExport.h"
 
 namespace Sablewind::tool {
 

@@ -62,24 +62,26 @@ int runImportPicture(const std::vector<std::string>& arguments) {
   importArguments parsed;
   if (auto problem = parseArguments(arguments, parsed)) return usageError(kUsage, *problem);
   const std::string& input = parsed.files[0];
+  if (isSameFile(input, parsed.files[1])) return kExitDataError;
+  const auto png = readInputFile(input, kLargestPngFile);
+  if (!png) return kExitDataError;
+  // The size is checked from the header, before a row is decoded.
+  const auto size = pngHeaderSize(*png);
+  if (!size) return fileError(input, "not a PNG picture");
+  if (size->width != static_cast<int>(kScreenPictureWidth) ||
+      size->height != static_cast<int>(kScreenPictureHeight))
+    return fileError(input, std::to_string(size->width) + " x " + std::to_string(size->height) +
+                                " pixels; a screen picture is 320 x 200 (export --native writes "
+                                "the game's pictures at their stored size)");
   rgbPicture picture;
   try {
-    picture = readPng(input);
+    picture = decodePng(*png);
   } catch (const std::runtime_error& error) {
-    std::fprintf(stderr, "sablewind-tool: %s\n", error.what());
-    return kExitDataError;
-  }
-  if (picture.width != static_cast<int>(kScreenPictureWidth) ||
-      picture.height != static_cast<int>(kScreenPictureHeight)) {
-    std::fprintf(stderr,
-                 "sablewind-tool: %s: %d x %d pixels; a screen picture is 320 x 200 (export "
-                 "--native writes the game's pictures at their stored size)\n",
-                 input.c_str(), picture.width, picture.height);
-    return kExitDataError;
+    return fileError(input, error.what());
   }
   const palettePicture reduced = reduceToPalette(picture);
   const byteBuffer file = writeScreenPictureFile(reduced, parsed.layers);
-  if (!writeOutputFile(parsed.files[1], file)) return kExitDataError;
+  if (!writeCommandOutput(parsed.files[1], file)) return kExitDataError;
   std::printf("%s; %s written (%zu bytes)\n", describe(reduced, input).c_str(),
               parsed.files[1].c_str(), file.size());
   return kExitOk;

@@ -5,8 +5,8 @@
 
 #include "commandFiles.h"
 #include "app/dataLocation.h"
-#include "toolkit/dataReport.h"
 #include "toolCommand.h"
+#include "toolkit/dataReport.h"
 
 namespace Sablewind::tool {
 

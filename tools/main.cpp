@@ -1,6 +1,8 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -51,6 +53,14 @@ int dispatch(int argc, char** argv) {
       return command.run(arguments);
     } catch (const dataError& error) {
       std::fprintf(stderr, "sablewind-tool: %s\n", error.what());
+      return kExitDataError;
+    } catch (const std::filesystem::filesystem_error& error) {
+      // The library's own text ("filesystem error: ...") is not for users.
+      std::fprintf(stderr, "sablewind-tool: %s: %s\n", error.path1().c_str(),
+                   error.code().message().c_str());
+      return kExitDataError;
+    } catch (const std::bad_alloc&) {
+      std::fprintf(stderr, "sablewind-tool: out of memory\n");
       return kExitDataError;
     } catch (const std::exception& error) {
       std::fprintf(stderr, "sablewind-tool: %s\n", error.what());

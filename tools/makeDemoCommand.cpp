@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "authoring/demo/demoDataSet.h"
@@ -12,31 +13,64 @@ namespace {
 
 constexpr const char* kUsage = "make-demo OUTDIR";
 
+// The mark of a folder that make-demo wrote. Written before the data set's files, so that a run
+// that stops half-way still leaves a folder that the next run may write into again.
+constexpr const char* kMarkerName = ".sablewind-demo";
+constexpr const char kMarkerText[] =
+    "This folder holds the demo data set written by sablewind-tool make-demo, which writes into\n"
+    "it again. It writes into no other folder that holds files.\n";
+
+// Why make-demo may not write into the folder, or nothing when it may: the folder is new, empty
+// or marked as an earlier demo data set. Every other folder may hold a game's files.
+std::string refusal(const std::filesystem::path& folder) {
+  std::error_code error;
+  const auto status = std::filesystem::symlink_status(folder, error);
+  if (!std::filesystem::exists(status)) return {};
+  if (!std::filesystem::is_directory(std::filesystem::status(folder, error)))
+    return "exists and is not a folder";
+  if (std::filesystem::is_regular_file(folder / kMarkerName, error)) return {};
+  std::filesystem::directory_iterator entries(folder, error);
+  if (error) return "cannot be read: " + error.message();
+  if (entries != std::filesystem::directory_iterator())
+    return "holds files that make-demo did not write (it has no " + std::string(kMarkerName) +
+           "); name a new or empty folder";
+  return {};
+}
+
+bool makeFolder(const std::filesystem::path& folder) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) fileError(folder.string(), "cannot be made: " + error.message());
+  return !error;
+}
+
 // Writes the project's own demo game (every file the engine reads) below OUTDIR, creating it
-// and its disk folders as needed. Nothing outside OUTDIR is touched.
+// and its disk folders as needed. Nothing outside OUTDIR is touched, and nothing inside a folder
+// that it did not make.
 int runMakeDemo(const std::vector<std::string>& arguments) {
   if (arguments.size() != 1) return usageError(kUsage, "make-demo takes one output folder");
   const std::filesystem::path outDir = arguments[0];
   if (arguments[0].empty() || arguments[0][0] == '-')
     return usageError(kUsage, "'" + arguments[0] + "' is not a folder name");
-  std::error_code error;
-  if (std::filesystem::exists(outDir, error) && !std::filesystem::is_directory(outDir, error))
-    return usageError(kUsage, arguments[0] + " exists and is not a folder");
+  if (const std::string problem = refusal(outDir); !problem.empty())
+    return fileError(arguments[0], problem);
+  if (!makeFolder(outDir)) return kExitDataError;
+  const std::string marker(kMarkerText);
+  if (!writeCommandOutput(
+          (outDir / kMarkerName).string(),
+          std::span(reinterpret_cast<const uint8_t*>(marker.data()), marker.size())))
+    return kExitDataError;
   for (const auto& file : demo::buildDemoDataSet()) {
     const std::filesystem::path path = outDir / std::filesystem::path(file.path);
-    std::filesystem::create_directories(path.parent_path(), error);
-    if (error) {
-      std::fprintf(stderr, "sablewind-tool: %s: %s\n", path.parent_path().c_str(),
-                   error.message().c_str());
-      return kExitDataError;
-    }
-    if (!writeOutputFile(path.string(), file.bytes)) return kExitDataError;
+    if (!makeFolder(path.parent_path())) return kExitDataError;
+    if (!writeCommandOutput(path.string(), file.bytes)) return kExitDataError;
   }
   return kExitOk;
 }
 
 const commandRegistration registration({"make-demo", kUsage,
-                                        "writes the project's own demo data directory",
+                                        "writes the project's own demo data directory into a new "
+                                        "or empty folder (or one it wrote before)",
                                         runMakeDemo});
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "authoring/packer.h"
 #include "commandFiles.h"
+#include "data/packedFile.h"
 #include "toolCommand.h"
 
 namespace Sablewind::tool {
@@ -60,22 +61,37 @@ std::variant<packArguments, std::string> parseArguments(const std::vector<std::s
   return parsed;
 }
 
+// The packed file unpacks to the data followed by the zero bytes that the layers added, if any:
+// a re-interleave layer holds whole 160-byte lines, an LZ layer with --pad what decodes in place.
+void reportPadding(const std::string& inputPath, std::size_t dataLength,
+                   std::size_t unpackedLength) {
+  if (unpackedLength <= dataLength) return;
+  std::fprintf(stderr,
+               "sablewind-tool: note: %s: padded with %zu zero bytes; the file unpacks to %zu "
+               "bytes\n",
+               inputPath.c_str(), unpackedLength - dataLength, unpackedLength);
+}
+
 // Packs a file with a chain of layers, innermost first: "reinterleave,lz" re-interleaves a
 // 320-pixel picture and packs that block with LZ.
 int runPack(const std::vector<std::string>& arguments) {
   auto parsed = parseArguments(arguments);
   if (auto* problem = std::get_if<std::string>(&parsed)) return usageError(kUsage, *problem);
   const auto& request = std::get<packArguments>(parsed);
-  auto input = readInputFile(request.files[0]);
+  const std::string& inputPath = request.files[0];
+  if (isSameFile(inputPath, request.files[1])) return kExitDataError;
+  // The innermost layer holds the data itself: at most a block's 24-bit length.
+  auto input = readInputFile(inputPath, kMaxUnpackedLength);
   if (!input) return kExitDataError;
   byteBuffer packed;
   try {
     packed = writePackedFile(*input, request.layers, request.tail);
   } catch (const packError& error) {
-    std::fprintf(stderr, "sablewind-tool: %s: %s\n", request.files[0].c_str(), error.what());
-    return kExitDataError;
+    return fileError(inputPath, error.what());
   }
-  return writeOutputFile(request.files[1], packed) ? kExitOk : kExitDataError;
+  if (!writeCommandOutput(request.files[1], packed)) return kExitDataError;
+  reportPadding(inputPath, input->size(), unpackFile(packed, 0).unpackedLength);
+  return kExitOk;
 }
 
 const commandRegistration registration({"pack", kUsage,

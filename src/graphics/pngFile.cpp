@@ -2,35 +2,49 @@
 
 #include <png.h>
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <memory>
 #include <stdexcept>
 #include <string>
 
+#include "data/byteReader.h"
+#include "data/inputFile.h"
 #include "graphics/graphicSurface.h"
 
 namespace Sablewind {
 
 namespace {
 
-struct fileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using filePointer = std::unique_ptr<std::FILE, fileCloser>;
-
-filePointer openFile(const std::filesystem::path& path, const char* mode) {
-  filePointer file(std::fopen(path.c_str(), mode));
-  if (!file)
-    throw std::runtime_error(path.string() + ": cannot open (" + std::strerror(errno) + ")");
-  return file;
-}
+// The 8-byte signature, then the IHDR chunk: its 4-byte length, "IHDR", width and height.
+constexpr uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr std::size_t kHeaderNameAt = 12;
+constexpr std::size_t kWidthAt = 16;
+constexpr std::size_t kHeightAt = 20;
+// No chunk of a picture this program reads needs more.
+constexpr png_alloc_size_t kLargestChunk = 8u << 20;
 
 [[noreturn]] void failPng(png_structp png, png_const_charp message) {
   auto* reason = static_cast<std::string*>(png_get_error_ptr(png));
   *reason = message;
   png_longjmp(png, 1);
+}
+
+void appendBytes(png_structp png, png_bytep data, png_size_t length) {
+  auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + length);
+}
+
+void flushNothing(png_structp) {}
+
+// The bytes still to be decoded; libpng's own error ends a read past them.
+struct pngSource {
+  std::span<const uint8_t> bytes;
+};
+
+void takeBytes(png_structp png, png_bytep data, png_size_t length) {
+  auto* source = static_cast<pngSource*>(png_get_io_ptr(png));
+  if (length > source->bytes.size()) png_error(png, "the file ends inside the picture");
+  std::memcpy(data, source->bytes.data(), length);
+  source->bytes = source->bytes.subspan(length);
 }
 
 }  // namespace
@@ -51,20 +65,20 @@ rgbPicture pictureOfSurface(const graphicSurface& surface) {
   return pictureOfPixels(surface.pixels(), sdl->w, sdl->h);
 }
 
-void writePng(const std::filesystem::path& path, const rgbPicture& picture) {
-  auto file = openFile(path, "wb");
+std::vector<uint8_t> encodePng(const rgbPicture& picture) {
+  std::vector<uint8_t> out;
   std::string reason;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &reason, failPng, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!png || !info) {
     png_destroy_write_struct(&png, nullptr);
-    throw std::runtime_error(path.string() + ": cannot write a PNG (out of memory)");
+    throw std::runtime_error("cannot make a PNG (out of memory)");
   }
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    throw std::runtime_error(path.string() + ": cannot write a PNG (" + reason + ")");
+    throw std::runtime_error("cannot make a PNG (" + reason + ")");
   }
-  png_init_io(png, file.get());
+  png_set_write_fn(png, &out, appendBytes, flushNothing);
   png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width),
                static_cast<png_uint_32>(picture.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -73,39 +87,57 @@ void writePng(const std::filesystem::path& path, const rgbPicture& picture) {
     png_write_row(png, picture.rgb.data() + static_cast<std::size_t>(row) * picture.width * 3);
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  if (std::fflush(file.get()) != 0 || std::ferror(file.get()))
-    throw std::runtime_error(path.string() + ": cannot write (" + std::strerror(errno) + ")");
+  return out;
 }
 
-rgbPicture readPng(const std::filesystem::path& path) {
-  auto file = openFile(path, "rb");
+void writePng(const std::filesystem::path& path, const rgbPicture& picture, outputLinks links) {
+  const writeResult written = writeOutputFile(path, encodePng(picture), links);
+  if (!written.ok()) throw std::runtime_error(written.error);
+}
+
+std::optional<pngSize> pngHeaderSize(std::span<const uint8_t> bytes) {
+  byteReader header(bytes);
+  const auto signature = header.spanAt(0, sizeof kPngSignature);
+  const auto name = header.spanAt(kHeaderNameAt, 4);
+  const uint32_t width = header.u32At(kWidthAt);
+  const uint32_t height = header.u32At(kHeightAt);
+  if (!header.ok() || !std::equal(signature.begin(), signature.end(), kPngSignature) ||
+      std::memcmp(name.data(), "IHDR", 4) != 0 || width > 0x7FFFFFFF || height > 0x7FFFFFFF)
+    return std::nullopt;
+  return pngSize{static_cast<int>(width), static_cast<int>(height)};
+}
+
+rgbPicture decodePng(std::span<const uint8_t> bytes) {
   std::string reason;
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &reason, failPng, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!png || !info) {
     png_destroy_read_struct(&png, nullptr, nullptr);
-    throw std::runtime_error(path.string() + ": cannot read a PNG (out of memory)");
+    throw std::runtime_error("cannot read a PNG (out of memory)");
   }
   // Everything that libpng's error jump may leave is declared before the jump target.
+  pngSource source{bytes};
   rgbPicture picture;
   std::vector<png_bytep> rows;
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_read_struct(&png, &info, nullptr);
-    throw std::runtime_error(path.string() + ": not a readable PNG (" + reason + ")");
+    throw std::runtime_error("not a readable PNG (" + reason + ")");
   }
-  png_init_io(png, file.get());
+  png_set_read_fn(png, &source, takeBytes);
+  png_set_user_limits(png, kLargestPngSide, kLargestPngSide);
+  png_set_chunk_malloc_max(png, kLargestChunk);
   png_read_info(png, info);
   // Whatever the stored form, read 8-bit RGB without alpha.
   png_set_expand(png);
   png_set_strip_16(png);
   png_set_strip_alpha(png);
   png_set_gray_to_rgb(png);
+  png_set_interlace_handling(png);
   png_read_update_info(png, info);
   picture.width = static_cast<int>(png_get_image_width(png, info));
   picture.height = static_cast<int>(png_get_image_height(png, info));
-  if (picture.width > 8192 || picture.height > 8192 ||
-      png_get_rowbytes(png, info) != static_cast<std::size_t>(picture.width) * 3)
-    png_error(png, "unsupported size or layout");
+  if (png_get_rowbytes(png, info) != static_cast<std::size_t>(picture.width) * 3)
+    png_error(png, "unsupported layout");
   picture.rgb.resize(static_cast<std::size_t>(picture.width) * picture.height * 3);
   rows.resize(static_cast<std::size_t>(picture.height));
   for (int row = 0; row < picture.height; ++row)
@@ -113,6 +145,16 @@ rgbPicture readPng(const std::filesystem::path& path) {
   png_read_image(png, rows.data());
   png_destroy_read_struct(&png, &info, nullptr);
   return picture;
+}
+
+rgbPicture readPng(const std::filesystem::path& path) {
+  fileRead file = readRegularFile(path, kLargestPngFile);
+  if (!file.ok()) throw std::runtime_error(path.string() + ": " + file.problem);
+  try {
+    return decodePng(*file.bytes);
+  } catch (const std::runtime_error& error) {
+    throw std::runtime_error(path.string() + ": " + error.what());
+  }
 }
 
 }  // namespace Sablewind

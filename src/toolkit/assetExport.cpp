@@ -1,7 +1,5 @@
 #include "toolkit/assetExport.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <initializer_list>
 #include <memory>
@@ -15,9 +13,9 @@
 #include "graphics/graphicFont.h"
 #include "graphics/graphicTextScreen.h"
 #include "graphics/pngFile.h"
+#include "screens/hud.h"
 #include "toolkit/actorTables.h"
 #include "toolkit/headlessGame.h"
-#include "screens/hud.h"
 #include "world/actor.h"
 #include "world/level.h"
 #include "world/room.h"
@@ -114,17 +112,9 @@ class assetExporter {
 };
 
 void assetExporter::write(const std::string& name, const graphicSurface& surface) {
-  // Written beside its place and renamed over it, so that a file that is already there under
-  // the name is replaced, never written through.
-  const auto path = outDirectory_ / name;
-  const auto partial = outDirectory_ / ("." + name + ".partial-" + std::to_string(getpid()));
-  writePng(partial, pictureOfSurface(surface));
-  std::error_code error;
-  std::filesystem::rename(partial, path, error);
-  if (error) {
-    std::filesystem::remove(partial, error);
-    throw std::runtime_error(path.string() + ": cannot be written");
-  }
+  // The names are the exporter's own: a link found under one is replaced, never followed, so
+  // that nothing is written outside the output folder.
+  writePng(outDirectory_ / name, pictureOfSurface(surface), outputLinks::replace);
   written.push_back(name);
   if (progress_) progress_(written.size(), name);
 }
@@ -291,7 +281,10 @@ std::vector<std::string> exportAssets(const std::filesystem::path& dataDirectory
                                       const exportOptions& options,
                                       const exportProgress& progress) {
   headlessGame game(dataDirectory);
-  std::filesystem::create_directories(outDirectory);
+  std::error_code error;
+  std::filesystem::create_directories(outDirectory, error);
+  if (error)
+    throw std::runtime_error(outDirectory.string() + ": cannot be made: " + error.message());
   assetExporter exporter(game, outDirectory, options, progress);
   exporter.exportAll();
   return std::move(exporter.written);

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "authoring/packer.h"
 #include "graphics/pngFile.h"
+#include "support/fileSizeLimit.h"
 #include "support/runProgram.h"
 #include "support/temporaryDirectory.h"
 
@@ -223,6 +227,34 @@ TEST(engineOnDemoData, aChosenFireKeyEndsTheTitleAndRightCtrlNoLongerDoes) {
   EXPECT_FALSE(spaceFired == title);
   EXPECT_TRUE(ctrlIgnored == title) << "right Ctrl is an ordinary key once another is chosen";
   EXPECT_TRUE(chosenFired == spaceFired) << "--release P:fire releases the chosen fire key";
+}
+
+// On a full disk (here a file size limit) the dump and the screenshot fail with one line each
+// that names the file and the system's reason. The dump that was there stays as it was (it used
+// to be left cut short) and no part of the screenshot is left (it used to be an empty file).
+TEST(engineOnDemoData, aDumpOrScreenshotThatCannotBeWrittenLeavesWhatWasThere) {
+  temporaryDirectory folder;
+  std::filesystem::create_directory(folder.path() / "shots");
+  const std::vector<uint8_t> old{'o', 'l', 'd'};
+  folder.write("dump.png", old);
+  const programResult result = testing::runWithFileSizeLimit(
+      {SABLEWIND_ENGINE, "--headless", "--data", SABLEWIND_DEMO_DATA, "--frames", "701",
+       "--release", "701:f12", "--screenshots", "shots", "--dump", "dump.png"},
+      1, {"XDG_CONFIG_HOME=" + folder.path().string()}, folder.path().string());
+  EXPECT_EQ(result.exitCode, 1);
+  const std::string screenshotLine = "sablewind: warning: no screenshot: shots/sablewind-";
+  EXPECT_EQ(result.err.rfind(screenshotLine, 0), 0u) << result.err;
+  const std::string dumpLine = "\nsablewind: dump.png: cannot be written: File too large\n";
+  ASSERT_GE(result.err.size(), dumpLine.size());
+  EXPECT_EQ(result.err.substr(result.err.size() - dumpLine.size()), dumpLine) << result.err;
+  EXPECT_NE(result.err.find(".png: cannot be written: File too large\n"), std::string::npos);
+  EXPECT_EQ(folder.read("dump.png"), old);
+  EXPECT_TRUE(std::filesystem::is_empty(folder.path() / "shots"));
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"dump.png", "shots"}));
 }
 
 }  // namespace

@@ -18,12 +18,13 @@ scopedFileSizeLimit::~scopedFileSizeLimit() {
 
 // The shell ignores SIGXFSZ for the program it becomes; ulimit -f counts 1024-byte blocks.
 programResult runWithFileSizeLimit(const std::vector<std::string>& command, int kibibytes,
+                                   const std::vector<std::string>& environment,
                                    const std::string& workingDirectory) {
   std::vector<std::string> wrapped = {
       "bash", "-c", "trap '' XFSZ; ulimit -f " + std::to_string(kibibytes) + "; exec \"$@\"",
       "limited"};
   wrapped.insert(wrapped.end(), command.begin(), command.end());
-  return runProgram(wrapped, {}, workingDirectory);
+  return runProgram(wrapped, environment, workingDirectory);
 }
 
 }  // namespace Sablewind::testing

@@ -27,6 +27,7 @@ class scopedFileSizeLimit {
 
 // Runs the program as runProgram does, but unable to write files longer than kibibytes KiB.
 programResult runWithFileSizeLimit(const std::vector<std::string>& command, int kibibytes,
+                                   const std::vector<std::string>& environment = {},
                                    const std::string& workingDirectory = {});
 
 }  // namespace Sablewind::testing

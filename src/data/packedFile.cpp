@@ -156,7 +156,15 @@ unpackResult unpackFile(std::span<const uint8_t> file, uint32_t extraRoom) {
 
   unpackResult current;
   std::span<const uint8_t> block = file.subspan(kPackedFileHeaderSize);
+  std::size_t unpackedInAll = 0;
   for (unsigned layer = 1; layer <= layers; ++layer) {
+    // The block's unpacked length, checked before its buffer is made; a header cut short is
+    // the block decoder's to report.
+    unpackedInAll += byteReader(block).u24At(1);
+    if (unpackedInAll > kMostUnpackedInAll)
+      return failure("layer " + std::to_string(layer) + " of " + std::to_string(layers) +
+                     ": the layers would unpack to more than " +
+                     std::to_string(kMostUnpackedInAll) + " bytes in all");
     unpackResult next = unpackBlock(block, extraRoom);
     if (!next.ok())
       return failure("layer " + std::to_string(layer) + " of " + std::to_string(layers) + ": " +

@@ -15,6 +15,9 @@ constexpr uint8_t kMethodReinterleave = 8;
 constexpr std::size_t kPackedFileHeaderSize = 4;
 constexpr std::size_t kBlockHeaderSize = 8;
 constexpr std::size_t kMaxUnpackedLength = 0xFFFFFF;  // a block's 24-bit length
+// The work of one file is bounded by what all its layers write together: two whole layers.
+// A chain of 255 layers of 16 MiB would otherwise take seconds to decode to nothing of use.
+constexpr std::size_t kMostUnpackedInAll = 2 * (kMaxUnpackedLength + 1);
 
 // LZ payload: a flag byte before every eight items, bit 7 first; 1 a literal byte, 0 a match of
 // two bytes b0 b1 with distance (b0 >> 4) x 256 + b1 and length (b0 & 15) + 3.

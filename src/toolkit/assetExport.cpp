@@ -257,7 +257,7 @@ void assetExporter::exportLevel(int32_t number) {
   }
   writePicture(prefix + "-strip.png", *shown.levelStrip, {});
   for (uint16_t roomNumber : game_.realRooms())
-    exportRoom(*shown.getOrCreateRoom(roomNumber), prefix + "-room-" + std::to_string(roomNumber));
+    exportRoom(shown.enterRoom(roomNumber), prefix + "-room-" + std::to_string(roomNumber));
 }
 
 void assetExporter::exportRoom(room& shown, const std::string& prefix) {

@@ -4,8 +4,8 @@
 #include <sstream>
 
 #include "data/dataError.h"
-#include "toolkit/headlessGame.h"
 #include "screens/hud.h"
+#include "toolkit/headlessGame.h"
 #include "world/actor.h"
 #include "world/level.h"
 #include "world/room.h"
@@ -82,8 +82,7 @@ levelSummary summariseLevel(const std::filesystem::path& directory, headlessGame
   summary.playerX = player.x;
   summary.playerY = player.y;
   summary.playerGroup = player.groupNumber;
-  for (uint16_t number : realRooms)
-    summary.rooms.push_back(summariseRoom(*built.getOrCreateRoom(number)));
+  for (uint16_t number : realRooms) summary.rooms.push_back(summariseRoom(built.enterRoom(number)));
   return summary;
 }
 

@@ -420,7 +420,11 @@ void dataValidator::checkOverlayRecords(const std::string& file, byteReader room
                          overlay + " is never shown: a room reads only the first " +
                              std::to_string(room::kOverlayAllowance) + " overlay records"});
     } else {
-      if (!roomData.fits(position + kOverlayHeaderSize, dataLength))
+      if (kOverlayHeaderSize + dataLength > room::kLongestOverlayRecord)
+        add(file, position,
+            overlay + ": its " + std::to_string(dataLength) +
+                " bytes of data run past its record's 16-bit length");
+      else if (!roomData.fits(position + kOverlayHeaderSize, dataLength))
         add(file, position, overlay + ": its data runs past the file");
       if (!onScreen(x, y, width, rows))
         add(file, position,

@@ -55,7 +55,7 @@ level::level(Sablewind::engine* owner, int32_t number) : engineObject(owner), le
   buildTitlePictures();
   readRecord();
   loadRoomFiles();
-  currentRoom = getOrCreateRoom(1);
+  enterRoom(1);
   setPlayerStart();
 }
 
@@ -152,6 +152,13 @@ room* level::getOrCreateRoom(uint16_t number) {
   return rooms.back().get();
 }
 
+room& level::enterRoom(uint16_t number) {
+  currentRoom = getOrCreateRoom(number);
+  currentRoomNumber = number;
+  std::erase_if(rooms, [this](const auto& built) { return built.get() != currentRoom; });
+  return *currentRoom;
+}
+
 bool level::isRealRoom(uint16_t number) const {
   return record.loaded && findBackground(record, roomPictures, number).problem.empty();
 }
@@ -174,8 +181,7 @@ bool level::tick() {
 void level::stepToNextRoom() {
   const auto next = static_cast<uint16_t>(currentRoomNumber + 1);
   if (!isRealRoom(next)) return;
-  currentRoom = getOrCreateRoom(next);
-  ++currentRoomNumber;
+  enterRoom(next);
   engine->hud->resetEnemyBar();
 }
 

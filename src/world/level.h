@@ -25,6 +25,10 @@ class level : public engineObject {
   bool tick() override;
   room* findRoom(uint16_t number) const;
   room* getOrCreateRoom(uint16_t number);
+  // Makes the room with this number the current one and releases every other room. Rooms are
+  // entered only forward and a room left is never shown again, so no frame changes; without
+  // this a level whose every number is a real room kept each one built (about 1.4 MB each).
+  room& enterRoom(uint16_t number);
   // A room is real when its background picture starts inside the pictures file and is a packed
   // file. The level's rooms end before the first number that is not real: a fire key there is
   // taken and the current room stays.
@@ -38,7 +42,7 @@ class level : public engineObject {
   levelRecord record;
   int32_t currentRoomNumber = 1;
   room* currentRoom = nullptr;
-  std::vector<std::unique_ptr<room>> rooms;  // in the order they were built
+  std::vector<std::unique_ptr<room>> rooms;  // the current room (and rooms built but not entered)
 
  private:
   void buildTitlePictures();

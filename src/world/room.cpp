@@ -128,6 +128,7 @@ void room::loadOverlays(std::span<const uint8_t> paletteWords) {
   byteReader file(*record->roomData);
   const std::size_t end = record->overlaysEndAddress - record->roomDataAddress;
   std::size_t position = 0;
+  std::size_t pixelsHeld = 0;
   // Every record read counts against the allowance, whichever room it belongs to. A record's
   // length, 10 + rows x columns x 8 taken as 16 bits, is never 0, so the walk always advances.
   for (unsigned read = 0; position < end && read < kOverlayAllowance; ++read) {
@@ -143,23 +144,29 @@ void room::loadOverlays(std::span<const uint8_t> paletteWords) {
     const uint16_t columns = file.u16At(position + 8);
     const std::size_t dataLength = std::size_t{rows} * columns * kBytesPerGroupRow;
     const std::size_t dataStart = position + kOverlayHeaderSize;
-    if (owner == number) {
-      if (!file.fits(dataStart, dataLength)) {
-        warnAboutData(
-            record->roomDataFileName(),
-            "the overlay record at " + std::to_string(position) + ": its data runs past the file");
-      } else if (!pictureSideFits(std::size_t{columns} * kOverlayColumnUnit) ||
-                 !pictureSideFits(rows)) {
-        if (dataLength != 0) {
-          warnAboutData(
-              record->roomDataFileName(),
-              "the overlay record at " + std::to_string(position) + " is too large to draw");
-        }
-      } else {
-        overlays.push_back(std::make_unique<roomOverlay>(
-            engine, columns, rows, static_cast<uint16_t>(columnField * kOverlayColumnUnit), row,
-            paletteWords, file.spanAt(dataStart, dataLength)));
-      }
+    const std::size_t pixels = std::size_t{columns} * kOverlayColumnUnit * rows;
+    const std::string where = "the overlay record at " + std::to_string(position);
+    if (owner != number) {
+      // Another room's record: only its length matters here.
+    } else if (kOverlayHeaderSize + dataLength > kLongestOverlayRecord) {
+      warnAboutData(record->roomDataFileName(),
+                    where + ": its " + std::to_string(dataLength) +
+                        " bytes of data run past its record's 16-bit length");
+    } else if (!file.fits(dataStart, dataLength)) {
+      warnAboutData(record->roomDataFileName(), where + ": its data runs past the file");
+    } else if (!pictureSideFits(std::size_t{columns} * kOverlayColumnUnit) ||
+               !pictureSideFits(rows)) {
+      if (dataLength != 0)
+        warnAboutData(record->roomDataFileName(), where + " is too large to draw");
+    } else if (pixelsHeld + pixels > kOverlayPixelAllowance) {
+      warnAboutData(record->roomDataFileName(),
+                    where + ": " + roomName(number) + "'s overlays would hold more than " +
+                        std::to_string(kOverlayPixelAllowance) + " pixels");
+    } else {
+      pixelsHeld += pixels;
+      overlays.push_back(std::make_unique<roomOverlay>(
+          engine, columns, rows, static_cast<uint16_t>(columnField * kOverlayColumnUnit), row,
+          paletteWords, file.spanAt(dataStart, dataLength)));
     }
     position += static_cast<uint16_t>(kOverlayHeaderSize + dataLength);
   }

@@ -22,6 +22,12 @@ class room : public graphicImage, public engineObject {
   static constexpr uint16_t kWidth = 240;
   static constexpr uint16_t kHeight = 144;
   static constexpr unsigned kOverlayAllowance = 100;  // overlay records read, matching or not
+  // A record's length is 16 bits: an overlay whose data does not fit in it runs on into the
+  // records after it, and the walk steps into its data. Such an overlay is left out.
+  static constexpr std::size_t kLongestOverlayRecord = 0xFFFF;
+  // The picture pixels a room holds in overlays (before magnification): four backgrounds' worth,
+  // so that a room keeps at most about 2 MiB of overlay pixels however its records read.
+  static constexpr std::size_t kOverlayPixelAllowance = 4 * std::size_t{kWidth} * kHeight;
 
   room(Sablewind::engine* owner, uint16_t roomNumber, uint16_t levelNumber,
        std::span<const uint8_t> roomPictures, const levelRecord* levelTables);

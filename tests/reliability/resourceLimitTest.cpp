@@ -80,5 +80,58 @@ TEST(resourceLimits, aLayerClaimsAtMost16MiBAndAShortStreamIsRefused) {
   }
 }
 
+// The work of one file is bounded by what its layers write in all, at most 32 MiB: a chain of
+// 255 re-interleave layers of 16 MiB each took seconds to unpack. Three layers of 11.2 MB pass
+// the bound at the third, two stay within it.
+TEST(resourceLimits, theLayersOfOneFileUnpackToAtMost32MiBInAll) {
+  const std::vector<uint8_t> data(11200000, 7);
+  const packLayer twice[] = {packLayer::reinterleave, packLayer::reinterleave};
+  const packLayer thrice[] = {packLayer::reinterleave, packLayer::reinterleave,
+                              packLayer::reinterleave};
+  EXPECT_TRUE(unpackFile(writePackedFile(data, twice), 0).ok());
+  const unpackResult refused = unpackFile(writePackedFile(data, thrice), 0);
+  EXPECT_EQ(refused.error,
+            "layer 3 of 3: the layers would unpack to more than 33554432 bytes in all");
+  EXPECT_TRUE(refused.bytes.empty());
+}
+
+// A record's length is 16 bits. Rows 2048 x columns 128 make 10 + 2,097,152 bytes, which is 10
+// taken as 16 bits, so the walk steps 10 bytes into the overlay's own data. Where that data
+// holds the same header again, each of the 100 records read was another 2048 x 2048 overlay
+// over the same bytes (7 GB for one room). Such an overlay is corrupt: each is left out, with
+// one warning.
+TEST(resourceLimits, anOverlayWhoseDataRunsPastItsRecordIsLeftOut) {
+  const std::vector<uint8_t> header{0, 1, 0, 0, 0, 0, 0x08, 0x00, 0x00, 0x80};
+  std::vector<uint8_t> data(2048u * 128u * 8u);
+  for (std::size_t at = 0; at < data.size(); ++at) data[at] = header[at % header.size()];
+  worldFixture world;
+  world.overlays = {{1, 0, 0, 2048, 128, data}};
+  ::testing::internal::CaptureStderr();
+  world.build();
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(world.level().currentRoom->overlays.empty());
+  EXPECT_EQ(warningLines(err), static_cast<int>(room::kOverlayAllowance));
+  EXPECT_NE(err.find("the overlay record at 10: its 2097152 bytes of data run past its record's "
+                     "16-bit length"),
+            std::string::npos)
+      << err.substr(0, 400);
+}
+
+// However the records read, a room holds at most four backgrounds' worth of overlay pixels:
+// overlays past that are left out, each with one warning.
+TEST(resourceLimits, aRoomHoldsABoundedNumberOfOverlayPixels) {
+  // 128 columns of 16 pixels, 30 rows: 61,440 pixels each; the allowance is 138,240.
+  worldFixture world;
+  const std::vector<uint8_t> data(128u * 30u * 8u, 0x5A);
+  world.overlays = {{1, 0, 0, 30, 128, data}, {1, 0, 40, 30, 128, data}, {1, 0, 80, 30, 128, data}};
+  ::testing::internal::CaptureStderr();
+  world.build();
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(world.level().currentRoom->overlays.size(), 2u);
+  EXPECT_EQ(warningLines(err), 1) << err;
+  EXPECT_NE(err.find("room 1's overlays would hold more than 138240 pixels"), std::string::npos)
+      << err;
+}
+
 }  // namespace
 }  // namespace Sablewind

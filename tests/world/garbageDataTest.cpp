@@ -49,15 +49,16 @@ TEST(garbageData, aLevelOfRandomTablesAndFilesIsBuiltAndDrawn) {
     ::testing::internal::CaptureStderr();
     world.start();
     world.level().titleTicks = 0;
-    for (int press = 0; press < 8; ++press) world.tickLevel(kKeyFire);
-    ::testing::internal::GetCapturedStderr();
-
-    ASSERT_EQ(world.level().rooms.size(), 8u);
-    for (const auto& shown : world.level().rooms) {
-      EXPECT_EQ(shown->sdlSurface->w, 480);
-      EXPECT_EQ(shown->sdlSurface->h, 288);
+    // Every room entered is built and drawn; the eighth is the last, where fire stays.
+    for (int press = 0; press < 8; ++press) {
+      world.tickLevel(kKeyFire);
+      const room& shown = *world.level().currentRoom;
+      EXPECT_EQ(shown.number, std::min(press + 2, 8));
+      EXPECT_EQ(shown.sdlSurface->w, 480);
+      EXPECT_EQ(shown.sdlSurface->h, 288);
     }
-    EXPECT_EQ(world.level().currentRoom, world.level().rooms.back().get());
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(world.level().rooms.size(), 1u);
   }
 }
 

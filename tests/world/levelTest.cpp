@@ -111,21 +111,20 @@ TEST_F(levelTicks, otherKeysAreTakenAndDoNothing) {
   }
 }
 
-TEST_F(levelTicks, eachFireStepsToTheNextRoomAndEmptiesTheEnemyBar) {
+// Each room left is released: it can never be shown again, since rooms are entered forward.
+TEST_F(levelTicks, eachFireStepsToTheNextRoomEmptiesTheEnemyBarAndReleasesTheRoomLeft) {
   world.level().titleTicks = 0;
   for (uint8_t next = 2; next <= 4; ++next) {
     world.engine->hud->enemyBarLevel = 5;
     world.tickLevel(kKeyFire);
     EXPECT_TRUE(showsRoom(next));
     EXPECT_EQ(world.engine->hud->enemyBarLevel, 0);
+    ASSERT_EQ(world.level().rooms.size(), 1u);
+    EXPECT_EQ(world.level().findRoom(next - 1), nullptr);
   }
   EXPECT_EQ(world.level().currentRoomNumber, 4);
-  ASSERT_EQ(world.level().rooms.size(), 4u);
-  for (uint16_t number = 1; number <= 4; ++number) {
-    EXPECT_EQ(world.level().rooms[number - 1]->number, number);
-    EXPECT_EQ(world.level().findRoom(number), world.level().rooms[number - 1].get());
-  }
-  EXPECT_EQ(world.level().currentRoom, world.level().rooms.back().get());
+  EXPECT_EQ(world.level().findRoom(4), world.level().currentRoom);
+  EXPECT_EQ(world.level().currentRoom->number, 4);
 }
 
 TEST_F(levelTicks, fireAfterTheLastRealRoomIsTakenAndTheRoomStays) {
@@ -137,7 +136,7 @@ TEST_F(levelTicks, fireAfterTheLastRealRoomIsTakenAndTheRoomStays) {
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(world.engine->input->key, 0);
   EXPECT_EQ(world.level().currentRoomNumber, 4);
-  EXPECT_EQ(world.level().rooms.size(), 4u);
+  EXPECT_EQ(world.level().rooms.size(), 1u);
   EXPECT_EQ(world.level().findRoom(5), nullptr);
   EXPECT_TRUE(showsRoom(4));
 }

@@ -1,5 +1,6 @@
 #include "toolkit/dataReport.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 
@@ -141,13 +142,32 @@ void formatLevel(std::ostringstream& out, const levelSummary& summary) {
 void formatTextScreens(std::ostringstream& out, const dataReport& report) {
   out << "text screens:\n";
   for (std::size_t index = 0; index < report.textScreens.size(); ++index) {
+    const shownTextScreen& screen = report.textScreens[index];
     out << "  screen " << index << ":";
-    if (report.textScreens[index].empty()) out << " no lines";
+    if (screen.lines.empty()) out << " no lines";
     out << "\n";
-    for (const textRecord& line : report.textScreens[index])
+    for (const textRecord& line : screen.lines)
       out << "    row " << line.top << ", column " << line.column << ": \""
           << textOfCodes(line.text) << "\"\n";
+    if (screen.linesLeftOut != 0 || screen.codesLeftOut != 0)
+      out << "    (not shown: " << plural(screen.linesLeftOut, "more line") << " and "
+          << plural(screen.codesLeftOut, "more code") << " of the lines above)\n";
   }
+}
+
+shownTextScreen shownText(const std::vector<textRecord>& lines) {
+  shownTextScreen shown;
+  const std::size_t kept = std::min(lines.size(), shownTextScreen::kLines);
+  shown.linesLeftOut = lines.size() - kept;
+  for (std::size_t index = 0; index < kept; ++index) {
+    textRecord line = lines[index];
+    if (line.text.size() > shownTextScreen::kCodes) {
+      shown.codesLeftOut += line.text.size() - shownTextScreen::kCodes;
+      line.text.resize(shownTextScreen::kCodes);
+    }
+    shown.lines.push_back(std::move(line));
+  }
+  return shown;
 }
 
 }  // namespace
@@ -174,7 +194,8 @@ dataReport inspectData(const std::filesystem::path& directory) {
   gameData& store = game->store();
   report.files = screenFiles(directory, store);
   report.imageLength = store.unpackedLength;
-  for (const auto& screen : store.textScreens) report.textScreens.push_back(screen->lines);
+  for (const auto& screen : store.textScreens)
+    report.textScreens.push_back(shownText(screen->lines));
 
   dataValidator validator(*game);
   validator.checkScreenFiles();

@@ -42,13 +42,24 @@ struct levelSummary {
   std::vector<roomSummary> rooms;  // the real rooms, room 1 first
 };
 
+// A text screen as the report shows it. A page without its end mark runs on to the end of the
+// game image (up to 16 MiB of codes): the report keeps the first lines, each cut short, and
+// says how much it left out.
+struct shownTextScreen {
+  static constexpr std::size_t kLines = 100;
+  static constexpr std::size_t kCodes = 200;
+  std::vector<textRecord> lines;  // at most kLines, each of at most kCodes codes
+  std::size_t linesLeftOut = 0;
+  std::size_t codesLeftOut = 0;  // of the lines kept
+};
+
 // What the engine finds in a data directory, and what is wrong with it.
 struct dataReport {
   std::filesystem::path directory;
   std::vector<reportedFile> files;  // the game image, the logos, the panel, the title pictures
   std::optional<std::size_t> imageLength;  // the unpacked game image; none when it cannot be read
   std::vector<levelSummary> levels;
-  std::vector<std::vector<textRecord>> textScreens;  // index 0 to 7
+  std::vector<shownTextScreen> textScreens;  // index 0 to 7
   std::vector<dataProblem> problems;
   std::vector<dataProblem> notes;  // worth knowing, but the data is valid with them
 

@@ -30,6 +30,8 @@ constexpr std::size_t kStripLength = 4680;
 constexpr std::size_t kPictureSizesSkip = 8;
 constexpr std::size_t kOverlayHeaderSize = 10;
 constexpr std::size_t kItemHeaderSize = 8;
+// The lines of one text screen that are checked: as many as the report shows.
+constexpr std::size_t kCheckedTextLines = 100;
 constexpr uint16_t kItemListEnd = 0xFFFF;
 constexpr std::size_t kBytesPerGroupRow = 8;
 constexpr std::size_t kGlyphSide = 8;
@@ -197,6 +199,12 @@ void dataValidator::checkTextScreens() {
     for (std::size_t number = 0; number < screen.lines.size(); ++number) {
       const textRecord& line = screen.lines[number];
       const std::string lineName = name + ", line " + std::to_string(number + 1);
+      // A page without its end mark may run on for millions of lines; the report shows and
+      // checks as many as it can show.
+      if (number >= kCheckedTextLines) {
+        position += 2 + line.text.size() + 1;
+        continue;
+      }
       if (static_cast<std::size_t>(line.top) + kGlyphSide > graphicTextScreen::kHeight)
         addImage(position, lineName + ": row " + std::to_string(line.top) +
                                " puts it past the bottom of the 320 x 280 page");
@@ -206,6 +214,10 @@ void dataValidator::checkTextScreens() {
                                " run past the right edge of the page");
       position += 2 + line.text.size() + 1;  // top, column, codes, end mark
     }
+    if (screen.lines.size() > kCheckedTextLines)
+      notes.push_back({imageName_, gameImage::kTextScreens[index],
+                       name + ": only the first " + std::to_string(kCheckedTextLines) + " of its " +
+                           std::to_string(screen.lines.size()) + " lines are checked"});
     // The parser stops at the last line's end mark, or at the image's end without one.
     const std::size_t endMark = position - 1;
     if (endMark >= image_.size() || image_.u8At(endMark) != graphicTextScreen::kLastLine)

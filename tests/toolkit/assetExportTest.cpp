@@ -11,9 +11,9 @@
 #include "authoring/demo/demoLevels.h"
 #include "graphics/graphicSurface.h"
 #include "graphics/pngFile.h"
+#include "support/temporaryDirectory.h"
 #include "toolkit/assetExport.h"
 #include "toolkit/demoCopy.h"
-#include "support/temporaryDirectory.h"
 
 namespace Sablewind {
 namespace {

@@ -88,7 +88,12 @@ TEST(dataReport, theDemoIsValidAndReportedAsItsLevelsDescribeIt) {
       }
     }
   }
-  EXPECT_EQ(report.textScreens, demo::demoTextScreens());
+  const auto made = demo::demoTextScreens();
+  ASSERT_EQ(report.textScreens.size(), made.size());
+  for (std::size_t screen = 0; screen < made.size(); ++screen) {
+    EXPECT_EQ(report.textScreens[screen].lines, made[screen]) << screen;
+    EXPECT_EQ(report.textScreens[screen].linesLeftOut, 0u);
+  }
 }
 
 TEST(dataReport, theTextShowsEachLineOfTheTextScreens) {
@@ -199,8 +204,7 @@ TEST(dataReport, eachFaultOfABrokenCopyIsOneLineNamingFileOffsetAndFault) {
          patchGame(copy, [](auto& image) { image.resize(gameImage::kTextScreens[7] + 20); });
        },
        "Game", gameImage::kTextScreens[7], "text screen 7 has no end mark 0xFE"},
-      {"no game image", [](auto& copy) { copy.remove("Game"); }, "Game", 0,
-       "missing"},
+      {"no game image", [](auto& copy) { copy.remove("Game"); }, "Game", 0, "missing"},
   };
   for (const auto& [fault, breakCopy, file, offset, what] : cases) {
     SCOPED_TRACE(fault);

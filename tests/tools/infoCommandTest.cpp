@@ -3,9 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/demoCopy.h"
+#include "data/gameImage.h"
 #include "support/runProgram.h"
 #include "support/temporaryDirectory.h"
+#include "toolkit/demoCopy.h"
 
 namespace Sablewind {
 namespace {
@@ -61,6 +62,35 @@ TEST(infoCommand, badArgumentsExitTwo) {
   const programResult help = runTool({"info", "--help"});
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_NE(help.out.find("usage: sablewind-tool info [--data DIR]"), std::string::npos);
+}
+
+// A text page without its end mark runs on to the end of the image: here 2 MB of 300-code
+// lines, which the report used to print whole. It shows the first 100 lines of 200 codes and
+// says how much it left out.
+TEST(infoCommand, aTextPageWithoutItsEndMarkIsCutAndSaysSo) {
+  demoCopy copy;
+  std::vector<uint8_t> image = copy.gameImage();
+  const std::size_t screen7 = gameImage::kTextScreens[7];
+  std::vector<uint8_t> line(2, 0);
+  line.insert(line.end(), 300, 'A');
+  line.push_back(0xFF);
+  image.resize(screen7);
+  while (image.size() < (2u << 20)) image.insert(image.end(), line.begin(), line.end());
+  copy.writeGameImage(image);
+  const programResult result = runTool({"info", "--data", copy.data().string()});
+  EXPECT_LT(result.out.size(), 100000u);
+  const std::string shown = "    row 0, column 0: \"" + std::string(200, 'A') + "\"\n";
+  const std::size_t page = result.out.find("  screen 7:\n" + shown);
+  ASSERT_NE(page, std::string::npos);
+  const std::size_t cut = result.out.find(shown + "    (not shown: ", page);
+  ASSERT_EQ(cut, page + 12 + 99 * shown.size()) << "100 lines are shown";
+  const std::size_t noteStart = cut + shown.size();
+  const std::string note =
+      result.out.substr(noteStart, result.out.find('\n', noteStart) - noteStart);
+  const std::string noteEnd = " more lines and 10000 more codes of the lines above)";
+  ASSERT_GT(note.size(), noteEnd.size());
+  EXPECT_EQ(note.substr(note.size() - noteEnd.size()), noteEnd) << note;
+  EXPECT_NE(result.out.find("text screen 7: only the first 100 of its "), std::string::npos);
 }
 
 }  // namespace

@@ -21,6 +21,10 @@ constexpr std::size_t kWidthAt = 16;
 constexpr std::size_t kHeightAt = 20;
 // No chunk of a picture this program reads needs more.
 constexpr png_alloc_size_t kLargestChunk = 8u << 20;
+// The pictures here are flat colours: one filter (each byte less the one to its left) and
+// zlib's fastest level pack them within a tenth of libpng's defaults in half the time, and an
+// export writes thousands of them.
+constexpr int kCompressionLevel = 1;
 
 [[noreturn]] void failPng(png_structp png, png_const_charp message) {
   auto* reason = static_cast<std::string*>(png_get_error_ptr(png));
@@ -50,12 +54,12 @@ void takeBytes(png_structp png, png_bytep data, png_size_t length) {
 }  // namespace
 
 rgbPicture pictureOfPixels(std::span<const uint32_t> pixels, int width, int height) {
-  rgbPicture picture{width, height, {}};
-  picture.rgb.reserve(pixels.size() * 3);
+  rgbPicture picture{width, height, std::vector<uint8_t>(pixels.size() * 3)};
+  uint8_t* out = picture.rgb.data();
   for (uint32_t pixel : pixels) {
-    picture.rgb.push_back(static_cast<uint8_t>(pixel >> 16));
-    picture.rgb.push_back(static_cast<uint8_t>(pixel >> 8));
-    picture.rgb.push_back(static_cast<uint8_t>(pixel));
+    *out++ = static_cast<uint8_t>(pixel >> 16);
+    *out++ = static_cast<uint8_t>(pixel >> 8);
+    *out++ = static_cast<uint8_t>(pixel);
   }
   return picture;
 }
@@ -79,6 +83,8 @@ std::vector<uint8_t> encodePng(const rgbPicture& picture) {
     throw std::runtime_error("cannot make a PNG (" + reason + ")");
   }
   png_set_write_fn(png, &out, appendBytes, flushNothing);
+  png_set_compression_level(png, kCompressionLevel);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
   png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width),
                static_cast<png_uint_32>(picture.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -167,8 +168,34 @@ struct runOutcome {
   bool dataUnchanged = false;
 };
 
+// Where the suite's data sets are kept for the resource measurements (scripts/resources), each
+// in a folder named for its case; none when SABLEWIND_KEEP_CORRUPT_DATA is not set.
+void keepDataSet(const fs::path& data, const std::string& name) {
+  const char* keep = std::getenv("SABLEWIND_KEEP_CORRUPT_DATA");
+  if (keep == nullptr || *keep == '\0' || name.empty()) return;
+  const fs::path kept = fs::path(keep) / name;
+  fs::remove_all(kept);
+  fs::create_directories(kept);
+  // FIFOs are made again, and a file of gigabytes is its first bytes with the same sparse tail.
+  constexpr std::uintmax_t kCopied = std::uintmax_t{16} << 20;
+  for (const auto& entry : fs::recursive_directory_iterator(data)) {
+    const fs::path to = kept / fs::relative(entry.path(), data);
+    if (entry.is_directory()) {
+      fs::create_directories(to);
+    } else if (entry.is_fifo()) {
+      mkfifo(to.c_str(), 0600);
+    } else if (entry.is_regular_file()) {
+      std::vector<uint8_t> bytes(std::min(entry.file_size(), kCopied));
+      std::ifstream(entry.path(), std::ios::binary)
+          .read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      writeBytes(to, bytes);
+      fs::resize_file(to, entry.file_size());
+    }
+  }
+}
+
 // The demo data set with the fault applied, run headless to the scene and dumped.
-runOutcome runWith(const fault& change, const scene& shown) {
+runOutcome runWith(const fault& change, const scene& shown, const std::string& caseName = {}) {
   temporaryDirectory folder;
   const fs::path data = folder.path() / "data";
   for (const auto& file : demo::buildDemoDataSet()) {
@@ -176,6 +203,7 @@ runOutcome runWith(const fault& change, const scene& shown) {
     writeBytes(data / file.path, file.bytes);
   }
   if (change) change(data);
+  keepDataSet(data, caseName);
   const auto before = snapshot(data);
   std::vector<std::string> command{SABLEWIND_ENGINE, "--headless",
                                    "--data",         data.string(),
@@ -252,7 +280,7 @@ class requiredDataFault : public ::testing::TestWithParam<requiredCase> {};
 
 TEST_P(requiredDataFault, stopsWithOneLineNamingTheGameImageAndExitsOne) {
   const requiredCase& fault = GetParam();
-  const runOutcome outcome = runWith(fault.change, kRoom1);
+  const runOutcome outcome = runWith(fault.change, kRoom1, fault.name);
   EXPECT_EQ(outcome.result.exitCode, 1);
   const auto lines = linesOf(outcome.result.err);
   ASSERT_EQ(lines.size(), 1u) << outcome.result.err;
@@ -304,7 +332,7 @@ class optionalDataFault : public ::testing::TestWithParam<optionalCase> {};
 
 TEST_P(optionalDataFault, warnsAndDrawsThePictureEmpty) {
   const optionalCase& fault = GetParam();
-  const runOutcome outcome = runWith(fault.change, fault.shown);
+  const runOutcome outcome = runWith(fault.change, fault.shown, fault.name);
   EXPECT_EQ(outcome.result.exitCode, 0) << outcome.result.err;
   const auto lines = linesOf(outcome.result.err);
   ASSERT_EQ(lines.size(), fault.warnings.size()) << outcome.result.err;

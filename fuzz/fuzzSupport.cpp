@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 
 #include "authoring/packer.h"
 #include "data/byteReader.h"
@@ -51,8 +50,11 @@ std::optional<std::filesystem::path> relativePath(const std::string& name) {
 }
 
 std::vector<uint8_t> readBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  std::vector<uint8_t> bytes(in ? static_cast<std::size_t>(in.tellg()) : 0);
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return bytes;
 }
 
 void writeBytes(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
@@ -84,7 +86,9 @@ dataSet decodeDataSet(std::span<const uint8_t> input) {
   byteReader reader(input);
   dataSet set;
   set.levelArgument = reader.u8() % 7;
-  set.firePeriod = 1 + reader.u8() % 16;
+  const uint8_t fire = reader.u8();
+  set.firePeriod = 1 + fire % 16;
+  set.wholeIntros = fire == kWholeIntros;
   while (reader.ok() && reader.remaining() > 0) {
     dataFile file;
     auto name = reader.take(reader.u8());
@@ -104,7 +108,8 @@ dataSet decodeDataSet(std::span<const uint8_t> input) {
 std::vector<uint8_t> encodeDataSet(const dataSet& set) {
   std::vector<uint8_t> bytes;
   bytes.push_back(static_cast<uint8_t>(set.levelArgument % 7));
-  bytes.push_back(static_cast<uint8_t>((set.firePeriod + 15) % 16));
+  bytes.push_back(set.wholeIntros ? kWholeIntros
+                                  : static_cast<uint8_t>((set.firePeriod + 15) % 16));
   for (const dataFile& file : set.files) {
     if (file.name.size() > 255 || file.bytes.size() > 0xFFFFFF)
       fail("file too large for the fuzz input: " + file.name);
@@ -205,11 +210,13 @@ void runEngine(const std::filesystem::path& directory, const engineRun& run) {
     game.display->ok = false;
     drainEvents();
     game.build();
-    if (!run.withIntros) {
-      game.firstIntro.reset();
-      game.secondIntro.reset();
+    // Each logo's first passes build its picture into the fade; the hundreds of passes after
+    // them repeat the same fade with other levels. Each is ended after its passes.
+    for (auto* sequence : {&game.firstIntro, &game.secondIntro}) {
+      if (run.introPasses != 0) game.run(run.introPasses);
+      sequence->reset();
     }
-    game.run(run.passes, [&](uint32_t pass) {
+    game.run(run.gamePasses, [&](uint32_t pass) {
       if (pass % run.firePeriod == 0) pushFireRelease();
     });
   } catch (const dataError&) {

@@ -11,7 +11,8 @@ namespace Sablewind::fuzz {
 
 // A data directory as fuzzer bytes:
 //   byte 0     the level argument (taken mod 7, so 0 stands for a number out of range)
-//   byte 1     the fire period: a fire release is pushed every 1 + (byte mod 16) passes
+//   byte 1     the fire period: a fire release is pushed every 1 + (byte mod 16) passes;
+//              0xFF also asks for the logo sequences whole (hundreds of passes, so rarely)
 //   then files, each: u8 name length, the name (folders separated by '\'), u8 form,
 //              u24 length, the bytes (cut short where the input ends)
 // Form 1 wraps the bytes into a one-layer re-interleave packed file before they are written,
@@ -29,8 +30,10 @@ struct dataSet {
   int32_t levelArgument = 1;
   uint32_t firePeriod = 1;
   std::vector<dataFile> files;
+  bool wholeIntros = false;
 };
 
+constexpr uint8_t kWholeIntros = 0xFF;
 constexpr uint8_t kFormAsIs = 0;
 constexpr uint8_t kFormUnpacked = 1;
 
@@ -61,13 +64,14 @@ void checkUnchanged(
 
 struct engineRun {
   int32_t levelArgument = 1;
-  uint32_t passes = 600;
+  uint32_t introPasses = 4;  // of each logo; 0 leaves them out
+  uint32_t gamePasses = 24;
   uint32_t firePeriod = 2;
-  bool withIntros = true;
 };
 
 // Builds a headless, unpaced engine on directory (data store, HUD, intros, player, level) and
-// runs its frame loop for run.passes passes, a fire release pushed every run.firePeriod passes.
+// runs its frame loop: run.introPasses passes of each logo, which then ends, and run.gamePasses
+// passes of the game, a fire release pushed every run.firePeriod passes.
 // Required data that is missing or invalid ends the run as the program would end it; any other
 // exception is a fault and escapes to the fuzzer.
 void runEngine(const std::filesystem::path& directory, const engineRun& run);

@@ -15,7 +15,7 @@ namespace {
 
 using namespace Sablewind;
 
-constexpr uint32_t kPasses = 64;
+constexpr uint32_t kGamePasses = 16;
 
 struct fixedFiles {
   std::filesystem::path directory;
@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   std::vector<fuzz::dataFile> files = fixed.files;
   files.push_back({"Game", true, std::vector<uint8_t>(data + 2, data + size)});
   const auto written = fuzz::writeDataFiles(fixed.directory, files);
-  fuzz::runEngine(fixed.directory, {data[0] % 7, kPasses, 1 + data[1] % 16u, false});
+  fuzz::runEngine(fixed.directory, {data[0] % 7, 0, kGamePasses, 1 + data[1] % 16u});
   fuzz::checkUnchanged(fixed.directory, written);
   return 0;
 }

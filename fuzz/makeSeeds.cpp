@@ -1,5 +1,6 @@
-// Seed corpora for the fuzzers from a data directory (the demo data set):
-//   sablewind-fuzz-seeds DATA_DIRECTORY CORPUS_ROOT
+// Seed corpora for the fuzzers from a data directory (the demo data set) and, optionally, a
+// folder of further data directories (the regression cases, one folder each):
+//   sablewind-fuzz-seeds DATA_DIRECTORY CORPUS_ROOT [CASES_DIRECTORY]
 // writes CORPUS_ROOT/<target>/seed-* for every target.
 #include <cstdio>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include "data/gameImage.h"
 #include "data/packedFile.h"
 #include "fuzzSupport.h"
+#include "graphics/pngFile.h"
 
 namespace {
 
@@ -92,7 +94,25 @@ void addGameImageSeeds(const std::filesystem::path& root, std::span<const uint8_
 
 // Bytes behind the tables of a file are never read; in an unpacked seed they give mutations
 // room to make records and pictures larger than the demo's.
-constexpr std::size_t kUnpackedSlack = 32768;
+constexpr std::size_t kUnpackedSlack = 1024;
+
+// The files a run of one level reads: the named files, the panel and the titles, and the
+// level's two room files; a seed of one level needs no other level's rooms.
+std::vector<fuzz::dataFile> filesOfLevel(const std::vector<fuzz::dataFile>& files,
+                                         std::span<const uint8_t> image, int32_t level) {
+  byteReader reader(image);
+  const uint16_t pictures = reader.u16At(
+      gameImage::kLevelRecords + static_cast<std::size_t>(level - 1) * gameImage::kLevelRecordSize);
+  const std::string ownNames[] = {numberedFileName(pictures), numberedFileName(pictures + 1u)};
+  std::vector<fuzz::dataFile> kept;
+  for (const auto& file : files) {
+    const std::string name = file.name.substr(file.name.rfind('\\') + 1);
+    const bool roomFile =
+        name.size() >= 9 && name[0] == '$' && name != "$00000016" && name != "$00000017";
+    if (!roomFile || name == ownNames[0] || name == ownNames[1]) kept.push_back(file);
+  }
+  return kept;
+}
 
 // Per level the directory as it is, and once more with every file that is one packed file
 // given unpacked, so that mutations reach the tables inside; the same for the tool.
@@ -107,10 +127,14 @@ void addDataSetSeeds(const std::filesystem::path& root, const std::vector<fuzz::
     unpackedFiles.push_back(content ? fuzz::dataFile{file.name, true, std::move(*content)} : file);
   }
   corpus toolSeeds(root, "toolFuzzer");
+  fuzz::dataSet whole{1, 2, filesOfLevel(files, image, 1)};
+  whole.wholeIntros = true;
+  seeds.add("whole-intros", fuzz::encodeDataSet(whole));
   for (int32_t level = 1; level <= 6; ++level) {
-    seeds.add("level" + std::to_string(level), fuzz::encodeDataSet({level, 2, files}));
+    seeds.add("level" + std::to_string(level),
+              fuzz::encodeDataSet({level, 2, filesOfLevel(files, image, level)}));
     seeds.add("level" + std::to_string(level) + "-unpacked",
-              fuzz::encodeDataSet({level, 2, unpackedFiles}));
+              fuzz::encodeDataSet({level, 2, filesOfLevel(unpackedFiles, image, level)}));
   }
   // The tool reads every level whatever the first byte says; 0xFF there asks for the export.
   toolSeeds.add("inspect", fuzz::encodeDataSet({1, 2, files}));
@@ -120,11 +144,71 @@ void addDataSetSeeds(const std::filesystem::path& root, const std::vector<fuzz::
   toolSeeds.add("export", withExport);
 }
 
+// Every regression data set as it is (the files level 1 reads), for the start-up and the tool;
+// the largest are left out,
+// since the fuzz input holds files of at most 16 MiB and mutations of megabytes are slow.
+void addCaseSeeds(const std::filesystem::path& root, const std::filesystem::path& cases,
+                  std::span<const uint8_t> image) {
+  constexpr std::size_t kLargestSeed = 1u << 20;
+  corpus startup(root, "startupFuzzer");
+  corpus tool(root, "toolFuzzer");
+  for (const auto& entry : std::filesystem::directory_iterator(cases)) {
+    if (!entry.is_directory()) continue;
+    std::uintmax_t total = 0;
+    for (const auto& file : std::filesystem::recursive_directory_iterator(entry.path()))
+      if (file.is_regular_file()) total += file.file_size();
+    if (total > kLargestSeed) continue;
+    // The suite's scenes are of level 1; the level's files are found by the demo's own image.
+    auto files = filesOfLevel(fuzz::readDataDirectory(entry.path()), image, 1);
+    const std::string name = entry.path().filename().string();
+    startup.add("case-" + name, fuzz::encodeDataSet({1, 2, files}));
+    tool.add("case-" + name, fuzz::encodeDataSet({1, 2, std::move(files)}));
+  }
+}
+
+// A picture of the size the import takes, and a small one, in a few colours.
+void addPngSeeds(const std::filesystem::path& root) {
+  corpus seeds(root, "pngImportFuzzer");
+  for (const auto& [width, height] : {std::pair{320, 200}, std::pair{16, 8}}) {
+    rgbPicture picture{width, height, {}};
+    for (int pixel = 0; pixel < width * height; ++pixel)
+      picture.rgb.insert(picture.rgb.end(), {static_cast<uint8_t>(pixel % width * 255 / width),
+                                             static_cast<uint8_t>(pixel / width % 3 * 96), 64});
+    seeds.add(std::to_string(width) + "x" + std::to_string(height), encodePng(picture));
+  }
+}
+
+void addText(corpus& seeds, const std::string& name, const std::string& text) {
+  seeds.add(name, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+}
+
+// A settings file with every key, and command lines with every option (arguments separated by
+// zero bytes).
+void addOptionSeeds(const std::filesystem::path& root) {
+  corpus settings(root, "settingsFileFuzzer");
+  addText(settings, "all",
+          "# settings\ndata = /games/data\nscale = auto\nfullscreen = true\nfire = space\n"
+          "screenshots = shots\n\nscale=2\nunknown = 1\nbroken line\n");
+  corpus line(root, "commandLineFuzzer");
+  const std::vector<std::vector<std::string>> commandLines = {
+      {"--data", "dir", "--scale", "auto", "--fullscreen", "--fire", "lctrl", "3"},
+      {"--headless", "--frames", "600", "--release", "540:fire", "--close", "700", "--dump",
+       "out.png", "--screenshots", "shots", "--scale=3", "--release=9:up"},
+      {"--help", "--version", "--bogus"}};
+  for (std::size_t index = 0; index < commandLines.size(); ++index) {
+    std::string joined;
+    for (const std::string& argument : commandLines[index])
+      joined += (joined.empty() ? "" : std::string(1, '\0')) + argument;
+    addText(line, "options" + std::to_string(index), joined);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: sablewind-fuzz-seeds DATA_DIRECTORY CORPUS_ROOT\n");
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr,
+                 "usage: sablewind-fuzz-seeds DATA_DIRECTORY CORPUS_ROOT [CASES_DIRECTORY]\n");
     return 2;
   }
   const std::filesystem::path data = argv[1];
@@ -140,5 +224,8 @@ int main(int argc, char** argv) {
   addTextScreenSeeds(root, *image);
   addGameImageSeeds(root, *image);
   addDataSetSeeds(root, files, *image);
+  addPngSeeds(root);
+  addOptionSeeds(root);
+  if (argc == 4) addCaseSeeds(root, argv[3], *image);
   return 0;
 }

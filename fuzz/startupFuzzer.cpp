@@ -1,6 +1,7 @@
 // The whole start-up and the first rooms over a data directory made from the bytes (the
 // layout is in fuzzSupport.h): data store, HUD, both intros, the player, the level, then the
-// frame loop with fire releases, as a headless run of the program would go. Afterwards the
+// frame loop with fire releases, as a headless run of the program would go, but with only the
+// first passes of each logo (the others repeat the same fade). Afterwards the
 // data directory must hold exactly the files that were written.
 #include <cstddef>
 #include <cstdint>
@@ -10,7 +11,11 @@
 
 namespace {
 
-constexpr uint32_t kPasses = 600;
+// The first passes of each logo (or, rarely, all of them: 217 and 326), then the title ended by
+// fire and room after room.
+constexpr uint32_t kIntroPasses = 4;
+constexpr uint32_t kWholeIntroPasses = 326;
+constexpr uint32_t kGamePasses = 24;
 
 }  // namespace
 
@@ -19,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const fuzz::dataSet set = fuzz::decodeDataSet(std::span<const uint8_t>(data, size));
   const auto directory = fuzz::freshDirectory(fuzz::scratchDirectory() / "data");
   const auto written = fuzz::writeDataFiles(directory, set.files);
-  fuzz::runEngine(directory, {set.levelArgument, kPasses, set.firePeriod, true});
+  fuzz::runEngine(directory, {set.levelArgument, set.wholeIntros ? kWholeIntroPasses : kIntroPasses,
+                              kGamePasses, set.firePeriod});
   fuzz::checkUnchanged(directory, written);
   return 0;
 }

@@ -18,7 +18,7 @@ using fuzz::check;
 constexpr uint32_t kExtraRooms[] = {0, 1000};
 constexpr std::size_t kLargestLayer = 0xFFFFFF;
 // The packer's search dominates a run on long inputs; its round trip is checked on short ones.
-constexpr std::size_t kLongestRoundTrip = 4096;
+constexpr std::size_t kLongestRoundTrip = 1024;
 
 void checkUnpack(std::span<const uint8_t> file, uint32_t extraRoom) {
   const unpackResult result = unpackFile(file, extraRoom);

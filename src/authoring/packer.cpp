@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <optional>
 #include <string>
 
@@ -36,7 +37,11 @@ struct repeat {
 class prefixChains {
  public:
   prefixChains(std::span<const uint8_t> data, std::size_t prefixLength)
-      : data_(data), prefixLength_(prefixLength), newest_(1u << 16, -1), older_(data.size(), -1) {}
+      : data_(data),
+        prefixLength_(prefixLength),
+        hashBits_(std::clamp<unsigned>(static_cast<unsigned>(std::bit_width(data.size())), 8, 16)),
+        newest_(std::size_t{1} << hashBits_, -1),
+        older_(data.size(), -1) {}
 
   bool covers(std::size_t p) const { return p + prefixLength_ <= data_.size(); }
 
@@ -66,11 +71,15 @@ class prefixChains {
   uint32_t hash(std::size_t p) const {
     uint32_t h = 0;
     for (std::size_t i = 0; i < prefixLength_; ++i) h = (h ^ data_[p + i]) * 2654435761u;
-    return h >> 16;
+    return h >> (32 - hashBits_);
   }
 
   std::span<const uint8_t> data_;
   std::size_t prefixLength_;
+  // A table no larger than the data: short data (every block of a small file) is packed
+  // without clearing 256 KiB for it. Every chain still holds each earlier position of its
+  // prefix, so the repeats found are the same.
+  unsigned hashBits_;
   std::vector<int32_t> newest_;
   std::vector<int32_t> older_;
 };

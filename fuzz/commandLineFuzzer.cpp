@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/commandLine.h"
+#include "app/commandLine.h"
 #include "fuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {

@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/commandLine.h"
-#include "engine/configFile.h"
+#include "app/commandLine.h"
+#include "app/configFile.h"
 #include "fuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -175,6 +176,12 @@ TEST(dataReport, eachFaultOfABrokenCopyIsOneLineNamingFileOffsetAndFault) {
        "Disk1/$00000003", 0, "level 1's room data: does not unpack: "},
       {"missing room pictures file", [](auto& copy) { copy.remove("Disk2/$00000006"); },
        "$00000006", 0, "level 3: the room pictures file is missing"},
+      {"panel that is a folder",
+       [](auto& copy) {
+         copy.remove("$00000016");
+         std::filesystem::create_directory(copy.file("$00000016"));
+       },
+       "$00000016", 0, "not a regular file: the picture stays blank"},
       {"missing title pictures", [](auto& copy) { copy.remove("Disk1/$00000017"); }, "$00000017", 0,
        "missing: the title pictures stay blank"},
       {"truncated logo", [](auto& copy) { copy.truncate("Corvane", 50); }, "Corvane", 0,

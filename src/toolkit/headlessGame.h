@@ -18,8 +18,9 @@ class room;
 class headlessGame {
  public:
   // The most rooms a level is taken to have: a sizes table of zeros would make every number a
-  // real room (each starting where the first does).
-  static constexpr uint16_t kRoomLimit = 999;
+  // real room (each starting where the first does). A level of the game's era holds a few
+  // dozen; walking a thousand rooms of a broken table took the export seconds.
+  static constexpr uint16_t kRoomLimit = 255;
   static constexpr int32_t kLevels = 6;
 
   // Throws dataError when the game image cannot be read.

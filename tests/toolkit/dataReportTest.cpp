@@ -233,6 +233,26 @@ TEST(dataReport, eachFaultOfABrokenCopyIsOneLineNamingFileOffsetAndFault) {
   }
 }
 
+// A sizes table in the image's zeroed extra room makes every room start where room 1 does, so
+// that every number is a real room: the report counts 255 of them and says so, and the rooms
+// are built one at a time.
+TEST(dataReport, aLevelWhoseEveryRoomIsRealIsCountedTo255Rooms) {
+  demoCopy copy;
+  patchGame(copy, [](auto& image) {
+    putNumber(image, gameImage::kLevelRecords + 2,
+              static_cast<uint32_t>(image.size() + gameImage::kBaseAddress + 16), 4);
+  });
+  const dataReport report = inspectData(copy.data());
+  ASSERT_EQ(report.levels.size(), 6u);
+  EXPECT_EQ(report.levels[0].rooms.size(), 255u);
+  EXPECT_EQ(report.levels[0].rooms.back().number, 255);
+  ASSERT_FALSE(report.notes.empty());
+  EXPECT_NE(
+      describeProblem(report.notes.back()).find("level 1: the rooms are counted up to 255 only"),
+      std::string::npos)
+      << describeProblem(report.notes.back());
+}
+
 TEST(dataReport, withoutAGameImageOnlyTheFilesAreListed) {
   demoCopy copy;
   copy.remove("Game");

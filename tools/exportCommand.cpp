@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "commandFiles.h"
 #include "app/dataLocation.h"
+#include "commandFiles.h"
 #include "toolCommand.h"
 #include "toolkit/assetExport.h"
 

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "commandFiles.h"
 #include "app/dataLocation.h"
+#include "commandFiles.h"
 #include "toolCommand.h"
 #include "toolkit/dataReport.h"
 

@@ -37,8 +37,10 @@ void checkDumpPlace(const std::filesystem::path& path) {
   const auto status = std::filesystem::status(path, error);
   if (std::filesystem::is_directory(status))
     throw std::runtime_error(what + ": that is a folder; give a file name");
+  // A device or a pipe (/dev/stdout, a FIFO) is written through, as every output is.
+  if (std::filesystem::is_character_file(status) || std::filesystem::is_fifo(status)) return;
   if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
-    throw std::runtime_error(what + ": that is not a regular file");
+    throw std::runtime_error(what + ": that is not a file, a character device or a FIFO");
   const auto folder = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
   requireWritableFolder(folder, what);
 }

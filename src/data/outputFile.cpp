@@ -132,10 +132,16 @@ writeResult writeAt(const std::filesystem::path& shown, const std::filesystem::p
   }
   if (S_ISLNK(status.st_mode)) {
     if (links == outputLinks::replace) return writeBeside(shown, place, bytes, nullptr);
+    struct stat target {};
+    if (::stat(place.c_str(), &target) != 0)
+      return failed(shown, "is a link to a file that does not exist");
+    // A link to a pipe (/dev/stdout in a pipeline names "pipe:[N]") has no path to resolve.
+    if (S_ISCHR(target.st_mode) || S_ISFIFO(target.st_mode))
+      return writeThrough(shown, place, bytes);
     std::error_code error;
-    const std::filesystem::path target = std::filesystem::canonical(place, error);
+    const std::filesystem::path resolved = std::filesystem::canonical(place, error);
     if (error) return failed(shown, "is a link to a file that does not exist");
-    return writeAt(shown, target, bytes, outputLinks::replace);
+    return writeAt(shown, resolved, bytes, outputLinks::replace);
   }
   if (S_ISREG(status.st_mode)) return writeBeside(shown, place, bytes, &status);
   if (S_ISCHR(status.st_mode) || S_ISFIFO(status.st_mode)) return writeThrough(shown, place, bytes);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -115,6 +116,26 @@ TEST(outputFile, devicesAndPipesAreWrittenThroughNeverReplaced) {
   const writeResult toDevice = writeOutputFile(device, kNew);
   EXPECT_TRUE(toDevice.ok()) << toDevice.error;
   EXPECT_TRUE(fs::is_character_file(device));
+}
+
+// /dev/stdout in a pipeline is a link to "/proc/self/fd/1", which names "pipe:[N]": a path
+// that does not resolve, yet the pipe takes the bytes.
+TEST(outputFile, aLinkToAnOpenPipeIsWrittenThrough) {
+  temporaryDirectory folder;
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  const fs::path link = folder.path() / "stdout";
+  fs::create_symlink("/proc/self/fd/" + std::to_string(ends[1]), link);
+  const std::vector<uint8_t> bytes{'p', 'n', 'g'};
+  const writeResult result = writeOutputFile(link, bytes);
+  close(ends[1]);
+  std::vector<uint8_t> received(16);
+  const ssize_t count = read(ends[0], received.data(), received.size());
+  close(ends[0]);
+  EXPECT_TRUE(result.ok()) << result.error;
+  received.resize(count > 0 ? static_cast<std::size_t>(count) : 0);
+  EXPECT_EQ(received, bytes);
+  EXPECT_TRUE(fs::is_symlink(link));
 }
 
 // Followed, a link keeps its place and the file it names gets the bytes; replaced, the link

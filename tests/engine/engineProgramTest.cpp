@@ -110,7 +110,6 @@ TEST_F(engineProgram, placesARunWritesToAreCheckedBeforeItStarts) {
       {{"--dump", "missing/out.png"}, "does not exist"},
       {{"--dump", "file/out.png"}, "is not a folder"},
       {{"--dump", "folder"}, "is a folder"},
-      {{"--dump", "/dev/null"}, "not a regular file"},
       {{"--screenshots", "file"}, "is not a folder"},
       {{"--screenshots", "file/shots"}, "cannot create the folder"},
   };
@@ -122,6 +121,8 @@ TEST_F(engineProgram, placesARunWritesToAreCheckedBeforeItStarts) {
     EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
     EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << "one line: " << result.err;
   }
+  EXPECT_EQ(run({"--headless", "--frames", "1", "--dump", "/dev/null"}).exitCode, 0)
+      << "a device is written through";
   EXPECT_EQ(run({"--headless", "--frames", "1", "--screenshots", "new/shots"}).exitCode, 0);
   EXPECT_TRUE(std::filesystem::is_directory(folder.path() / "new" / "shots"))
       << "a missing screenshot folder is made at start";

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "app/dataLocation.h"
 #include "commandFiles.h"
+#include "dataOptions.h"
 #include "toolCommand.h"
 #include "toolkit/assetExport.h"
 
@@ -14,10 +14,10 @@ namespace Sablewind::tool {
 
 namespace {
 
-constexpr const char* kUsage = "export [--data DIR] [--native] OUTDIR";
+constexpr const char* kUsage = "export [--data DIR] [--mod DIR]... [--native] [--opaque] OUTDIR";
 
 struct exportArguments {
-  std::optional<std::string> dataDirectory;
+  dataOptions data;
   exportOptions options;
   std::optional<std::string> outDirectory;
 };
@@ -27,11 +27,13 @@ std::optional<std::string> parseArguments(const std::vector<std::string>& argume
                                           exportArguments& parsed) {
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
-    if (argument == "--native") {
+    std::optional<std::string> problem;
+    if (takeDataOption(arguments, i, parsed.data, problem)) {
+      if (problem) return problem;
+    } else if (argument == "--native") {
       parsed.options.native = true;
-    } else if (argument == "--data") {
-      if (i + 1 == arguments.size()) return "--data needs a directory";
-      parsed.dataDirectory = arguments[++i];
+    } else if (argument == "--opaque") {
+      parsed.options.opaque = true;
     } else if (argument.size() > 1 && argument[0] == '-') {
       return "unknown option '" + argument + "'";
     } else if (parsed.outDirectory) {
@@ -54,15 +56,13 @@ exportProgress terminalProgress() {
 }
 
 // Writes every picture of the data as a PNG into OUTDIR (created when missing; nothing else in
-// it is removed): as the engine shows them, magnified, or at their stored size with --native.
+// it is removed): as the engine shows them, magnified, or at their stored size with --native;
+// what a blit leaves out transparent unless --opaque. The text pages also as text files.
 int runExport(const std::vector<std::string>& arguments) {
   exportArguments parsed;
   if (auto problem = parseArguments(arguments, parsed)) return usageError(kUsage, *problem);
-  auto location = findDataDirectory(parsed.dataDirectory);
-  if (!location.directory) {
-    std::fprintf(stderr, "sablewind-tool: %s\n", describeMissingData(location).c_str());
-    return kExitDataError;
-  }
+  const auto data = locateData(parsed.data);
+  if (!data) return kExitDataError;
   std::error_code error;
   const std::filesystem::path out = *parsed.outDirectory;
   if (std::filesystem::exists(out, error) && !std::filesystem::is_directory(out, error)) {
@@ -70,7 +70,7 @@ int runExport(const std::vector<std::string>& arguments) {
     return kExitDataError;
   }
   const exportProgress progress = terminalProgress();
-  const auto written = exportAssets(*location.directory, out, parsed.options, progress);
+  const auto written = exportAssets(*data, out, parsed.options, progress);
   if (progress) std::printf("\r\x1b[K");
   std::printf("%zu files written to %s\n", written.size(), out.c_str());
   return kExitOk;
@@ -79,7 +79,8 @@ int runExport(const std::vector<std::string>& arguments) {
 const commandRegistration registration(
     {"export", kUsage,
      "writes every picture as a PNG into OUTDIR, magnified as the engine shows it or, with "
-     "--native, at its stored size (composed rooms and text screens keep the engine's size)",
+     "--native, at its stored size (composed rooms and text screens keep the engine's size), "
+     "key colours transparent unless --opaque; the text pages also as text files",
      runExport});
 
 }  // namespace

@@ -89,6 +89,10 @@ constexpr optionRule kOptions[] = {
     {"--windowed", nullptr, [](commandLine& c) { c.fullscreen = false; }, nullptr},
     {"--data", nullptr, nullptr,
      [](commandLine& c, const std::string& v) { c.dataDirectory = parsePath("--data", v); }},
+    {"--mod", nullptr, nullptr,
+     [](commandLine& c, const std::string& v) {
+       c.modDirectories.push_back(parsePath("--mod", v));
+     }},
     {"--frames", nullptr, nullptr,
      [](commandLine& c, const std::string& v) { c.frames = parseCount("--frames", v); }},
     {"--release", nullptr, nullptr,
@@ -166,6 +170,8 @@ std::string usageText() {
          "  LEVEL             the level to show, 1 to 6 (anything else shows level 1)\n"
          "  --data DIR        the game's data directory (default: data, then\n"
          "                    $XDG_DATA_HOME/sablewind/data, then the demo data set)\n"
+         "  --mod DIR         a folder laid over the data directory: its files are found\n"
+         "                    first (repeatable; the last one given lies on top)\n"
          "  --scale N|auto    window N times 640 x 400 (1 to 8), or the largest that fits\n"
          "  --fullscreen      start in fullscreen (Alt+Enter toggles it)\n"
          "  --windowed        start in a window, whatever the settings file says\n"

@@ -20,6 +20,7 @@ struct commandLine {
   // The level argument as atoi reads it, when one was given.
   std::optional<int32_t> levelArgument;
   std::optional<std::string> dataDirectory;
+  std::vector<std::string> modDirectories;  // in the order given
   bool headless = false;
   std::optional<uint32_t> frames;
   std::vector<scriptedEvent> events;

@@ -19,7 +19,7 @@ engine::engine(int32_t number, const engineSettings& settings)
     : engineObject(nullptr),
       levelNumber(clampLevel(number)),
       screenshotDirectory_(settings.screenshotDirectory) {
-  store = std::make_unique<gameData>(settings.dataDirectory);
+  store = std::make_unique<gameData>(settings.dataDirectory, settings.modDirectories);
   dataStore = store.get();
   screen = std::make_unique<virtualScreen>();
   display = std::make_unique<Sablewind::display>(displaySettings{

@@ -41,6 +41,7 @@ void pushScriptedEvents(const std::vector<scriptedEvent>& events, uint32_t pass)
 engineSettings settingsFrom(const commandLine& options, const std::string& dataDirectory) {
   engineSettings settings;
   settings.dataDirectory = dataDirectory;
+  settings.modDirectories = options.modDirectories;
   settings.headless = options.headless;
   settings.scale = options.scale.value_or(1);
   settings.fullscreen = options.fullscreen;

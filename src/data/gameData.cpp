@@ -94,10 +94,24 @@ fileRead missingFile(std::string problem) {
   return {std::nullopt, std::move(problem)};
 }
 
+// The mod folders as given, each checked to be a folder.
+std::vector<std::filesystem::path> checkedMods(const std::vector<std::string>& paths) {
+  std::vector<std::filesystem::path> mods;
+  for (const std::string& path : paths) {
+    if (!isKind(path, entryKind::folder))
+      throw dataError(path, isKind(path, entryKind::anything) ? "a mod folder must be a folder"
+                                                              : "no such mod folder");
+    mods.emplace_back(path);
+  }
+  return mods;
+}
+
 }  // namespace
 
-gameData::gameData(std::string basePath)
-    : basePath(withTrailingSeparator(basePath)), directory(std::move(basePath)) {
+gameData::gameData(std::string basePath, std::vector<std::string> modPaths)
+    : basePath(withTrailingSeparator(basePath)),
+      directory(std::move(basePath)),
+      mods(checkedMods(modPaths)) {
   const std::string gamePath = (directory / "Game").string();
   auto raw = readWholeFile("Game");
   if (!raw.ok()) throw dataError(gamePath, raw.problem);
@@ -160,24 +174,41 @@ std::optional<std::filesystem::path> findBelow(const std::filesystem::path& dire
 
 }  // namespace
 
+std::vector<std::filesystem::path> gameData::searchFolders() const {
+  std::vector<std::filesystem::path> folders(mods.rbegin(), mods.rend());
+  folders.push_back(directory);
+  return folders;
+}
+
 std::optional<std::filesystem::path> gameData::locate(const std::string& name) const {
-  return findBelow(directory, name, entryKind::regularFile);
+  for (const auto& folder : searchFolders())
+    if (auto found = findBelow(folder, name, entryKind::regularFile)) return found;
+  return std::nullopt;
 }
 
 fileRead gameData::readWholeFile(const std::string& name) const {
   if (auto path = locate(name)) return readRegularFile(*path, kLargestDataFile);
   // A folder, a FIFO or a device where the file should be is not missing.
-  if (findBelow(directory, name, entryKind::anything)) return missingFile("not a regular file");
+  for (const auto& folder : searchFolders())
+    if (findBelow(folder, name, entryKind::anything)) return missingFile("not a regular file");
   return missingFile("missing");
 }
 
-fileRead gameData::readNumberedFile(uint32_t number) const {
+std::optional<std::filesystem::path> gameData::locateNumbered(uint32_t number) const {
   const std::string name = numberedFileName(number);
-  for (const char* folder : kDiskFolders)
-    if (locate(folder + name)) return readWholeFile(folder + name);
-  for (const char* folder : kDiskFolders)
-    if (findBelow(directory, folder + name, entryKind::anything))
-      return missingFile("not a regular file");
+  for (const auto& folder : searchFolders())
+    for (const char* disk : kDiskFolders)
+      if (auto found = findBelow(folder, disk + name, entryKind::regularFile)) return found;
+  return std::nullopt;
+}
+
+fileRead gameData::readNumberedFile(uint32_t number) const {
+  if (auto path = locateNumbered(number)) return readRegularFile(*path, kLargestDataFile);
+  const std::string name = numberedFileName(number);
+  for (const auto& folder : searchFolders())
+    for (const char* disk : kDiskFolders)
+      if (findBelow(folder, disk + name, entryKind::anything))
+        return missingFile("not a regular file");
   return missingFile("missing");
 }
 

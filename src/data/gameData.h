@@ -20,12 +20,15 @@ using byteBuffer = std::vector<uint8_t>;
 
 // The data store. It knows the data directory, finds a file by its name or by its number
 // (trying the disk folders in turn) and reads it whole, and keeps the unpacked game image with
-// the glyphs and text screens drawn from it.
+// the glyphs and text screens drawn from it. Mod folders may be laid over the data directory:
+// a file is looked for in each of them before the data directory itself.
 class gameData {
  public:
-  // Reads and unpacks "Game" below basePath and builds the glyphs and text screens; sets
-  // dataStore. Throws dataError naming the file when "Game" is missing or does not unpack.
-  explicit gameData(std::string basePath);
+  // Reads and unpacks "Game" (from the mod folders or basePath) and builds the glyphs and text
+  // screens; sets dataStore. modPaths are in the order given: each is laid over the ones before
+  // it, so the last is searched first. Throws dataError naming the folder when a mod folder is
+  // not a folder, and naming the file when "Game" is missing or does not unpack.
+  explicit gameData(std::string basePath, std::vector<std::string> modPaths = {});
   // A store over an image already in memory (the unpacked "Game" bytes), for tools and tests.
   gameData(std::string basePath, byteBuffer unpackedImage);
   ~gameData();
@@ -36,11 +39,17 @@ class gameData {
   // bytes when it is missing, not a regular file, larger than kLargestDataFile or unreadable;
   // the problem says which.
   fileRead readWholeFile(const std::string& name) const;
-  // Where readWholeFile would read name from: the exact name, else a case-insensitive match
-  // of every path component. None when there is no such regular file.
+  // Where readWholeFile would read name from: in each folder of searchFolders in turn, the
+  // exact name, else a case-insensitive match of every path component. None when there is no
+  // such regular file.
   std::optional<std::filesystem::path> locate(const std::string& name) const;
-  // The numbered file from the first disk folder that holds it as a regular file.
+  // The numbered file: each folder of searchFolders in turn is searched in the disk folders in
+  // their order, so a mod's file wins wherever the data directory keeps its own.
+  std::optional<std::filesystem::path> locateNumbered(uint32_t number) const;
   fileRead readNumberedFile(uint32_t number) const;
+  // The folders a file is looked for in, in order: the mod folders, the last given first, then
+  // the data directory.
+  std::vector<std::filesystem::path> searchFolders() const;
 
   // A bounded reader over the image, extra room included (imageSize bytes).
   byteReader imageReader() const { return byteReader(image); }
@@ -49,6 +58,7 @@ class gameData {
   // The data directory as given. Only the names below it are written with backslashes: its own
   // name is used as it stands, backslashes included.
   std::filesystem::path directory;
+  std::vector<std::filesystem::path> mods;  // in the order given, each as given
   std::vector<std::unique_ptr<graphicFont>> fonts;
   std::vector<std::unique_ptr<graphicTextScreen>> textScreens;
   int32_t imageSize = 0;           // unpacked length + 20480

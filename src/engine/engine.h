@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/engineObject.h"
 
@@ -34,6 +35,7 @@ struct engineSettings {
   SDLKey fireKey = SDLK_RCTRL;
   std::string fireKeyName = "right Ctrl";  // shown in the window's title
   std::filesystem::path screenshotDirectory = ".";
+  std::vector<std::string> modDirectories{};  // laid over the data directory, the last on top
 };
 
 // The owner of every long-lived object of a run (store, back buffer, window, panel, input,

@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -53,20 +54,30 @@ void takeBytes(png_structp png, png_bytep data, png_size_t length) {
 
 }  // namespace
 
-rgbPicture pictureOfPixels(std::span<const uint32_t> pixels, int width, int height) {
+rgbPicture pictureOfPixels(std::span<const uint32_t> pixels, int width, int height,
+                           std::span<const uint32_t> transparent) {
   rgbPicture picture{width, height, std::vector<uint8_t>(pixels.size() * 3)};
+  std::vector<uint8_t> alpha(transparent.empty() ? 0 : pixels.size(), 255);
+  bool anyTransparent = false;
   uint8_t* out = picture.rgb.data();
-  for (uint32_t pixel : pixels) {
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    const uint32_t pixel = pixels[i];
     *out++ = static_cast<uint8_t>(pixel >> 16);
     *out++ = static_cast<uint8_t>(pixel >> 8);
     *out++ = static_cast<uint8_t>(pixel);
+    for (uint32_t key : transparent) {
+      if (pixel != key) continue;
+      alpha[i] = 0;
+      anyTransparent = true;
+    }
   }
+  if (anyTransparent) picture.alpha = std::move(alpha);
   return picture;
 }
 
-rgbPicture pictureOfSurface(const graphicSurface& surface) {
+rgbPicture pictureOfSurface(const graphicSurface& surface, std::span<const uint32_t> transparent) {
   const SDL_Surface* sdl = surface.sdlSurface.get();
-  return pictureOfPixels(surface.pixels(), sdl->w, sdl->h);
+  return pictureOfPixels(surface.pixels(), sdl->w, sdl->h, transparent);
 }
 
 std::vector<uint8_t> encodePng(const rgbPicture& picture) {
@@ -85,12 +96,26 @@ std::vector<uint8_t> encodePng(const rgbPicture& picture) {
   png_set_write_fn(png, &out, appendBytes, flushNothing);
   png_set_compression_level(png, kCompressionLevel);
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+  const int channels = picture.hasAlpha() ? 4 : 3;
+  std::vector<uint8_t> line(static_cast<std::size_t>(picture.width) * channels);
   png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width),
-               static_cast<png_uint_32>(picture.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+               static_cast<png_uint_32>(picture.height), 8,
+               picture.hasAlpha() ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
-  for (int row = 0; row < picture.height; ++row)
-    png_write_row(png, picture.rgb.data() + static_cast<std::size_t>(row) * picture.width * 3);
+  for (int row = 0; row < picture.height; ++row) {
+    const std::size_t first = static_cast<std::size_t>(row) * picture.width;
+    if (channels == 3) {
+      png_write_row(png, picture.rgb.data() + first * 3);
+      continue;
+    }
+    for (std::size_t column = 0; column < static_cast<std::size_t>(picture.width); ++column) {
+      std::copy_n(picture.rgb.begin() + static_cast<std::ptrdiff_t>(3 * (first + column)), 3,
+                  line.begin() + static_cast<std::ptrdiff_t>(4 * column));
+      line[4 * column + 3] = picture.alpha[first + column];
+    }
+    png_write_row(png, line.data());
+  }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return out;
@@ -124,6 +149,7 @@ rgbPicture decodePng(std::span<const uint8_t> bytes) {
   // Everything that libpng's error jump may leave is declared before the jump target.
   pngSource source{bytes};
   rgbPicture picture;
+  std::vector<uint8_t> rgba;
   std::vector<png_bytep> rows;
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_read_struct(&png, &info, nullptr);
@@ -133,23 +159,34 @@ rgbPicture decodePng(std::span<const uint8_t> bytes) {
   png_set_user_limits(png, kLargestPngSide, kLargestPngSide);
   png_set_chunk_malloc_max(png, kLargestChunk);
   png_read_info(png, info);
-  // Whatever the stored form, read 8-bit RGB without alpha.
+  const bool withAlpha = (png_get_color_type(png, info) & PNG_COLOR_MASK_ALPHA) != 0 ||
+                         png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+  // Whatever the stored form, read 8-bit RGBA: a transparent colour becomes alpha, and a file
+  // without alpha reads as opaque.
   png_set_expand(png);
   png_set_strip_16(png);
-  png_set_strip_alpha(png);
   png_set_gray_to_rgb(png);
+  png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
   png_set_interlace_handling(png);
   png_read_update_info(png, info);
   picture.width = static_cast<int>(png_get_image_width(png, info));
   picture.height = static_cast<int>(png_get_image_height(png, info));
-  if (png_get_rowbytes(png, info) != static_cast<std::size_t>(picture.width) * 3)
+  if (png_get_rowbytes(png, info) != static_cast<std::size_t>(picture.width) * 4)
     png_error(png, "unsupported layout");
-  picture.rgb.resize(static_cast<std::size_t>(picture.width) * picture.height * 3);
+  const std::size_t pixelCount = static_cast<std::size_t>(picture.width) * picture.height;
+  rgba.resize(pixelCount * 4);
   rows.resize(static_cast<std::size_t>(picture.height));
   for (int row = 0; row < picture.height; ++row)
-    rows[row] = picture.rgb.data() + static_cast<std::size_t>(row) * picture.width * 3;
+    rows[row] = rgba.data() + static_cast<std::size_t>(row) * picture.width * 4;
   png_read_image(png, rows.data());
   png_destroy_read_struct(&png, &info, nullptr);
+  picture.rgb.resize(pixelCount * 3);
+  if (withAlpha) picture.alpha.resize(pixelCount);
+  for (std::size_t pixel = 0; pixel < pixelCount; ++pixel) {
+    std::copy_n(rgba.begin() + static_cast<std::ptrdiff_t>(4 * pixel), 3,
+                picture.rgb.begin() + static_cast<std::ptrdiff_t>(3 * pixel));
+    if (withAlpha) picture.alpha[pixel] = rgba[4 * pixel + 3];
+  }
   return picture;
 }
 

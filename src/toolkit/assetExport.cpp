@@ -15,7 +15,9 @@
 #include "graphics/pngFile.h"
 #include "screens/hud.h"
 #include "toolkit/actorTables.h"
+#include "toolkit/assetNames.h"
 #include "toolkit/headlessGame.h"
+#include "toolkit/textPageFile.h"
 #include "world/actor.h"
 #include "world/level.h"
 #include "world/room.h"
@@ -49,10 +51,16 @@ class storedSizePicture : public graphicSurface {
   }
 };
 
-// How a picture lays out its indices: row after row, or in column strips of a height.
+// How a picture lays out its indices: row after row, or in column strips of a height (the
+// sprites).
 struct pictureLayout {
   std::optional<uint16_t> stripHeight;  // none: row-major
 };
+
+// Which raw pixels a file shows transparent.
+enum class pictureKind { stored, sprite, screen };
+constexpr uint32_t kStoredKeys[] = {kFillColour};
+constexpr uint32_t kSpriteKeys[] = {kFillColour, kLightGrey};
 
 // The built picture drawn again at its stored size in its layout.
 std::unique_ptr<graphicSurface> storedSizeCopy(const graphicSurface& built, pictureLayout layout) {
@@ -65,28 +73,16 @@ std::unique_ptr<graphicSurface> storedSizeCopy(const graphicSurface& built, pict
   return stored;
 }
 
-std::string levelPrefix(int32_t number) {
-  return "level-" + std::to_string(number);
-}
-
 class assetExporter {
  public:
-  assetExporter(headlessGame& game, std::filesystem::path outDirectory,
-                const exportOptions& options, const exportProgress& progress)
-      : game_(game),
-        engine_(game.engine()),
-        store_(game.store()),
-        outDirectory_(std::move(outDirectory)),
-        options_(options),
-        progress_(progress) {}
+  assetExporter(headlessGame& game, const exportOptions& options, const assetSink& sink)
+      : game_(game), engine_(game.engine()), store_(game.store()), options_(options), sink_(sink) {}
 
   void exportAll() {
     exportScreens();
     exportActors();
     for (int32_t number = 1; number <= headlessGame::kLevels; ++number) exportLevel(number);
   }
-
-  std::vector<std::string> written;
 
  private:
   void exportScreens();
@@ -95,47 +91,53 @@ class assetExporter {
   void exportActor(actor& shown, const actorKind& kind, const std::string& name);
   std::size_t framesOfSet(const animationSet& set, const actor& owner, const actorKind& kind) const;
   void exportLevel(int32_t number);
-  void exportRoom(room& shown, const std::string& prefix);
+  void exportRoom(room& shown, int32_t levelNumber);
 
   // Writes the picture as the engine shows it, or at its stored size with the layout.
   void writePicture(const std::string& name, const graphicSurface& built, pictureLayout layout);
-  void write(const std::string& name, const graphicSurface& surface);
+  void write(const std::string& name, const graphicSurface& surface, pictureKind kind);
   std::vector<std::size_t> knownTableStarts(std::initializer_list<const actor*> actors) const;
 
   headlessGame& game_;
   Sablewind::engine& engine_;
   gameData& store_;
-  std::filesystem::path outDirectory_;
   exportOptions options_;
-  const exportProgress& progress_;
+  const assetSink& sink_;
   std::vector<std::size_t> tableStarts_;
 };
 
-void assetExporter::write(const std::string& name, const graphicSurface& surface) {
-  // The names are the exporter's own: a link found under one is replaced, never followed, so
-  // that nothing is written outside the output folder.
-  writePng(outDirectory_ / name, pictureOfSurface(surface), outputLinks::replace);
-  written.push_back(name);
-  if (progress_) progress_(written.size(), name);
+void assetExporter::write(const std::string& name, const graphicSurface& surface,
+                          pictureKind kind) {
+  std::span<const uint32_t> transparent;
+  if (!options_.opaque && kind == pictureKind::stored) transparent = kStoredKeys;
+  if (!options_.opaque && kind == pictureKind::sprite) transparent = kSpriteKeys;
+  sink_.picture(name, pictureOfSurface(surface, transparent));
 }
 
 void assetExporter::writePicture(const std::string& name, const graphicSurface& built,
                                  pictureLayout layout) {
+  const pictureKind kind = layout.stripHeight ? pictureKind::sprite : pictureKind::stored;
   if (options_.native && built.doubled) {
-    write(name, *storedSizeCopy(built, layout));
+    write(name, *storedSizeCopy(built, layout), kind);
   } else {
-    write(name, built);
+    write(name, built, kind);
   }
 }
 
 void assetExporter::exportScreens() {
   const pictureLayout rowMajor;
-  writePicture("logo-tessary.png", dynamic_cast<graphicSurface&>(*engine_.firstIntro), rowMajor);
-  writePicture("logo-corvane.png", dynamic_cast<graphicSurface&>(*engine_.secondIntro), rowMajor);
-  writePicture("panel.png", static_cast<graphicImage&>(*engine_.hud), rowMajor);
+  writePicture(assetNames::kFirstLogo, dynamic_cast<graphicSurface&>(*engine_.firstIntro),
+               rowMajor);
+  writePicture(assetNames::kSecondLogo, dynamic_cast<graphicSurface&>(*engine_.secondIntro),
+               rowMajor);
+  writePicture(assetNames::kPanel, static_cast<graphicImage&>(*engine_.hud), rowMajor);
   exportGlyphs();
-  for (std::size_t index = 0; index < store_.textScreens.size(); ++index)
-    write("text-screen-" + std::to_string(index) + ".png", *store_.textScreens[index]);
+  for (std::size_t index = 0; index < store_.textScreens.size(); ++index) {
+    write(assetNames::textPagePicture(index), *store_.textScreens[index], pictureKind::stored);
+    if (sink_.text)
+      sink_.text(assetNames::textPageText(index),
+                 formatTextPage(index, store_.textScreens[index]->lines));
+  }
 }
 
 // The 64 glyphs in rows of eight, magnified as a text page is unless stored sizes are asked.
@@ -149,7 +151,7 @@ void assetExporter::exportGlyphs() {
     blit(store_.fonts[glyph].get(), static_cast<uint16_t>(glyph / kGlyphsPerSheetRow * side),
          static_cast<uint16_t>(glyph % kGlyphsPerSheetRow * side), sheet, kFillColour, kFillColour);
   if (!options_.native) sheet.doubleSize();
-  write("glyphs.png", sheet);
+  write(assetNames::kGlyphs, sheet, pictureKind::stored);
 }
 
 void assetExporter::exportActors() {
@@ -177,9 +179,7 @@ void assetExporter::exportActor(actor& shown, const actorKind& kind, const std::
           blit(built, 0, column, sheet, kFillColour, kFillColour);
         }
       }
-      write(name + "-group-" + std::to_string(groupNumber) + "-set-" + std::to_string(setNumber) +
-                ".png",
-            sheet);
+      write(assetNames::actorSheet(name, groupNumber, setNumber), sheet, pictureKind::sprite);
     }
   }
 }
@@ -245,49 +245,73 @@ std::size_t assetExporter::framesOfSet(const animationSet& set, const actor& own
 
 void assetExporter::exportLevel(int32_t number) {
   level& shown = game_.enterLevel(number);
-  const std::string prefix = levelPrefix(number);
   if (options_.native) {
     // Stored, the title picture and the strip are two pictures; the level lays one into the
     // other only when it magnifies them.
     storedSizePicture title(*shown.titlePicture);
     title.render(false);
-    write(prefix + "-title.png", title);
+    write(assetNames::title(number), title, pictureKind::stored);
   } else {
-    write(prefix + "-title.png", *shown.titlePicture);
+    write(assetNames::title(number), *shown.titlePicture, pictureKind::stored);
   }
-  writePicture(prefix + "-strip.png", *shown.levelStrip, {});
-  for (uint16_t roomNumber : game_.realRooms())
-    exportRoom(shown.enterRoom(roomNumber), prefix + "-room-" + std::to_string(roomNumber));
+  writePicture(assetNames::strip(number), *shown.levelStrip, {});
+  for (uint16_t roomNumber : game_.realRooms()) exportRoom(shown.enterRoom(roomNumber), number);
 }
 
-void assetExporter::exportRoom(room& shown, const std::string& prefix) {
-  writePicture(prefix + "-background.png", static_cast<graphicImage&>(shown), {});
+void assetExporter::exportRoom(room& shown, int32_t levelNumber) {
+  const uint16_t number = shown.number;
+  writePicture(assetNames::background(levelNumber, number), static_cast<graphicImage&>(shown), {});
   for (std::size_t index = 0; index < shown.overlays.size(); ++index) {
     const roomOverlay& overlay = *shown.overlays[index];
-    writePicture(prefix + "-overlay-" + std::to_string(index + 1) + ".png", overlay,
+    writePicture(assetNames::overlay(levelNumber, number, index + 1), overlay,
                  {static_cast<uint16_t>(overlay.height / 2)});
   }
   if (shown.item)
-    writePicture(prefix + "-item.png", *shown.item,
+    writePicture(assetNames::item(levelNumber, number), *shown.item,
                  {static_cast<uint16_t>(shown.item->height / 2)});
   game_.composeRoom(shown);
-  write(prefix + ".png", *engine_.screen);
+  write(assetNames::composedRoom(levelNumber, number), *engine_.screen, pictureKind::screen);
 }
 
 }  // namespace
 
-std::vector<std::string> exportAssets(const std::filesystem::path& dataDirectory,
+void renderAssets(const dataFolders& data, const exportOptions& options, const assetSink& sink) {
+  headlessGame game(data);
+  assetExporter exporter(game, options, sink);
+  exporter.exportAll();
+}
+
+// The names are the exporter's own: a link found under one is replaced, never followed, so that
+// nothing is written outside the output folder.
+std::vector<std::string> exportAssets(const dataFolders& data,
                                       const std::filesystem::path& outDirectory,
                                       const exportOptions& options,
                                       const exportProgress& progress) {
-  headlessGame game(dataDirectory);
+  std::vector<std::string> written;
+  auto wrote = [&](const std::string& name) {
+    written.push_back(name);
+    if (progress) progress(written.size(), name);
+  };
+  assetSink sink;
+  sink.picture = [&](const std::string& name, const rgbPicture& picture) {
+    writePng(outDirectory / name, picture, outputLinks::replace);
+    wrote(name);
+  };
+  sink.text = [&](const std::string& name, const std::string& text) {
+    const writeResult result = writeOutputFile(
+        outDirectory / name, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
+        outputLinks::replace);
+    if (!result.ok()) throw std::runtime_error(result.error);
+    wrote(name);
+  };
+  headlessGame game(data);
   std::error_code error;
   std::filesystem::create_directories(outDirectory, error);
   if (error)
     throw std::runtime_error(outDirectory.string() + ": cannot be made: " + error.message());
-  assetExporter exporter(game, outDirectory, options, progress);
+  assetExporter exporter(game, options, sink);
   exporter.exportAll();
-  return std::move(exporter.written);
+  return written;
 }
 
 }  // namespace Sablewind

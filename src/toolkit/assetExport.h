@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "graphics/pngFile.h"
+#include "toolkit/headlessGame.h"
+
 namespace Sablewind {
 
 struct exportOptions {
@@ -13,20 +16,38 @@ struct exportOptions {
   // rooms and the text screens are drawn screens, not stored pictures: they keep the engine's
   // size either way.
   bool native = false;
+  // Every pixel as the engine's surfaces hold it. Otherwise what a blit leaves out is written
+  // transparent: in every stored picture the fill value (pure blue, where no data reached), in
+  // the sprites (overlays, items, actor frames) also light grey, their key colour. The composed
+  // rooms are what the window shows and stay opaque either way.
+  bool opaque = false;
 };
+
+// What the exporter hands over: each picture with its file name, and each text page as the
+// text of its file.
+struct assetSink {
+  std::function<void(const std::string& name, const rgbPicture& picture)> picture;
+  std::function<void(const std::string& name, const std::string& text)> text;
+};
+
+// Builds the engine headless on the data and hands every picture export writes to the sink, in
+// the order written, with the names of exportAssets. Throws dataError when the game image
+// cannot be read.
+void renderAssets(const dataFolders& data, const exportOptions& options, const assetSink& sink);
 
 // Told after each file with the number of files written so far and the file's name.
 using exportProgress = std::function<void(std::size_t written, const std::string& name)>;
 
 // Builds the engine headless on the data directory and writes every picture it shows as a PNG
 // into outDirectory (created when missing; files already there under other names are left
-// alone): the logos, the panel, the glyphs, the text screens, every actor frame in sheets per
-// group and set, and for every level its title picture and strip and, for each real room, its
-// background, overlays and item and the room composed as the game shows it. The file names are
-// the exporter's own ("level-2-room-3.png"); nothing is written outside outDirectory. Returns
-// the names in the order written. Throws dataError when the game image cannot be read and
-// std::runtime_error when a file cannot be written.
-std::vector<std::string> exportAssets(const std::filesystem::path& dataDirectory,
+// alone): the logos, the panel, the glyphs, the text screens (and their text as a text file
+// each, see textPageFile.h), every actor frame in sheets per group and set, and for every level
+// its title picture and strip and, for each real room, its background, overlays and item and
+// the room composed as the game shows it. The file names are those of assetNames.h
+// ("level-2-room-3.png"); nothing is written outside outDirectory. Returns the names in the
+// order written. Throws dataError when the game image cannot be read and std::runtime_error
+// when a file cannot be written.
+std::vector<std::string> exportAssets(const dataFolders& data,
                                       const std::filesystem::path& outDirectory,
                                       const exportOptions& options,
                                       const exportProgress& progress = {});

@@ -4,30 +4,37 @@ namespace Sablewind {
 
 namespace {
 
-storedFile found(const gameData& store, const std::string& name, const std::string& folder) {
-  auto path = store.locate(folder + name);
-  if (!path) return {name, std::nullopt, store.readWholeFile(folder + name).problem};
-  return {name, path->lexically_relative(store.directory), {}};
+// The file found at path, named by the search folder that holds it; without a path, why there
+// is none.
+storedFile found(const gameData& store, const std::string& name,
+                 const std::optional<std::filesystem::path>& path, std::string problem) {
+  if (path) {
+    for (const auto& folder : store.searchFolders()) {
+      const std::filesystem::path relative = path->lexically_relative(folder);
+      if (relative.empty() || *relative.begin() == "..") continue;
+      return {name, relative, {}, folder, folder != store.directory};
+    }
+  }
+  return {name, std::nullopt, std::move(problem), store.directory, false};
 }
 
 }  // namespace
 
 storedFile findNamedFile(const gameData& store, const std::string& name) {
-  return found(store, name, "");
+  auto path = store.locate(name);
+  return found(store, name, path, path ? std::string() : store.readWholeFile(name).problem);
 }
 
 storedFile findNumberedFile(const gameData& store, uint32_t number) {
-  const std::string name = numberedFileName(number);
-  for (const char* folder : kDiskFolders) {
-    storedFile file = found(store, name, folder);
-    if (file.path) return file;
-  }
-  return {name, std::nullopt, store.readNumberedFile(number).problem};
+  auto path = store.locateNumbered(number);
+  return found(store, numberedFileName(number), path,
+               path ? std::string() : store.readNumberedFile(number).problem);
 }
 
-fileRead readStoredFile(const gameData& store, const storedFile& file) {
-  if (!file.path) return {std::nullopt, file.problem};
-  return store.readWholeFile(file.path->generic_string());
+fileRead readStoredFile(const gameData&, const storedFile& file) {
+  auto path = file.fullPath();
+  if (!path) return {std::nullopt, file.problem};
+  return readRegularFile(*path, kLargestDataFile);
 }
 
 }  // namespace Sablewind

@@ -15,26 +15,19 @@ namespace Sablewind {
 
 namespace {
 
-// The code page of the glyphs: glyphs 0 to 31 are the characters 0x40 to 0x5F ("@", "A" to
-// "Z", "[", "\\", "]", "^", "_"), glyphs 32 to 63 the characters 0x20 to 0x3F (space, digits and
-// punctuation).
-constexpr char kGlyphMask = 0x3F;
-constexpr char kLettersFirstGlyph = 0x20;
-constexpr char kLettersBase = 0x40;
-
-reportedFile reported(const std::filesystem::path& directory, std::string role, storedFile file) {
+reportedFile reported(std::string role, storedFile file) {
   std::error_code error;
-  std::uintmax_t size = file.path ? std::filesystem::file_size(directory / *file.path, error) : 0;
+  const auto path = file.fullPath();
+  std::uintmax_t size = path ? std::filesystem::file_size(*path, error) : 0;
   return {std::move(role), std::move(file), error ? 0 : size};
 }
 
-std::vector<reportedFile> screenFiles(const std::filesystem::path& directory,
-                                      const gameData& store) {
-  return {reported(directory, "game image", findNamedFile(store, "Game")),
-          reported(directory, "first logo", findNamedFile(store, "Tessary")),
-          reported(directory, "second logo", findNamedFile(store, "Corvane")),
-          reported(directory, "status panel", findNumberedFile(store, hud::kPanelFile)),
-          reported(directory, "title pictures", findNumberedFile(store, level::kTitleFile))};
+std::vector<reportedFile> screenFiles(const gameData& store) {
+  return {reported("game image", findNamedFile(store, "Game")),
+          reported("first logo", findNamedFile(store, "Tessary")),
+          reported("second logo", findNamedFile(store, "Corvane")),
+          reported("status panel", findNumberedFile(store, hud::kPanelFile)),
+          reported("title pictures", findNumberedFile(store, level::kTitleFile))};
 }
 
 // Only the files can be listed when the game image cannot be read: a store over no image
@@ -42,8 +35,10 @@ std::vector<reportedFile> screenFiles(const std::filesystem::path& directory,
 void reportWithoutImage(dataReport& report, const dataError& error) {
   gameData* previous = dataStore;
   {
-    const gameData locator(report.directory.string(), byteBuffer{});
-    report.files = screenFiles(report.directory, locator);
+    gameData locator(report.directory.string(), byteBuffer{});
+    // The folders as given: one that is no folder (the error, maybe) holds nothing.
+    locator.mods = report.mods;
+    report.files = screenFiles(locator);
     report.problems.push_back({findNamedFile(locator, "Game").shownName(), 0, error.reason()});
   }
   dataStore = previous;
@@ -67,8 +62,8 @@ roomSummary summariseRoom(const room& built) {
   return summary;
 }
 
-levelSummary summariseLevel(const std::filesystem::path& directory, headlessGame& game,
-                            level& built, const std::vector<uint16_t>& realRooms) {
+levelSummary summariseLevel(headlessGame& game, level& built,
+                            const std::vector<uint16_t>& realRooms) {
   levelSummary summary;
   summary.number = built.levelNumber;
   summary.recordLoaded = built.record.loaded;
@@ -76,9 +71,9 @@ levelSummary summariseLevel(const std::filesystem::path& directory, headlessGame
   summary.record.roomData.reset();
   const gameData& store = game.store();
   summary.picturesFile =
-      reported(directory, "room pictures", findNumberedFile(store, built.record.picturesFile));
+      reported("room pictures", findNumberedFile(store, built.record.picturesFile));
   summary.roomDataFile =
-      reported(directory, "room data", findNumberedFile(store, built.record.picturesFile + 1u));
+      reported("room data", findNumberedFile(store, built.record.picturesFile + 1u));
   const actorPlayer& player = *game.engine().player;
   summary.playerX = player.x;
   summary.playerY = player.y;
@@ -98,6 +93,7 @@ std::string fileLine(const reportedFile& entry) {
   if (!entry.file.path) return line + ": " + entry.file.problem;
   const std::string where = entry.file.path->generic_string();
   if (where != entry.file.name) line += " at " + where;
+  if (entry.file.fromMod) line += " from the mod " + entry.file.folder.string();
   return line + " (" + std::to_string(entry.size) + " bytes)";
 }
 
@@ -172,27 +168,19 @@ shownTextScreen shownText(const std::vector<textRecord>& lines) {
 
 }  // namespace
 
-std::string textOfCodes(std::string_view codes) {
-  std::string text;
-  for (const char code : codes) {
-    const auto glyph = static_cast<char>(code & kGlyphMask);
-    text += glyph < kLettersFirstGlyph ? static_cast<char>(glyph + kLettersBase) : glyph;
-  }
-  return text;
-}
-
-dataReport inspectData(const std::filesystem::path& directory) {
+dataReport inspectData(const dataFolders& data) {
   dataReport report;
-  report.directory = directory;
+  report.directory = data.directory;
+  report.mods = data.mods;
   std::unique_ptr<headlessGame> game;
   try {
-    game = std::make_unique<headlessGame>(directory);
+    game = std::make_unique<headlessGame>(data);
   } catch (const dataError& error) {
     reportWithoutImage(report, error);
     return report;
   }
   gameData& store = game->store();
-  report.files = screenFiles(directory, store);
+  report.files = screenFiles(store);
   report.imageLength = store.unpackedLength;
   for (const auto& screen : store.textScreens)
     report.textScreens.push_back(shownText(screen->lines));
@@ -209,7 +197,7 @@ dataReport inspectData(const std::filesystem::path& directory) {
                                  "level " + std::to_string(number) +
                                      ": the rooms are counted up to " +
                                      std::to_string(headlessGame::kRoomLimit) + " only"});
-    report.levels.push_back(summariseLevel(directory, *game, built, realRooms));
+    report.levels.push_back(summariseLevel(*game, built, realRooms));
   }
   report.problems = std::move(validator.problems);
   report.notes = std::move(validator.notes);
@@ -219,6 +207,9 @@ dataReport inspectData(const std::filesystem::path& directory) {
 std::string formatReport(const dataReport& report) {
   std::ostringstream out;
   out << "data directory: " << report.directory.string() << "\n";
+  // Searched first to last: the last mod given lies on top.
+  for (auto mod = report.mods.rbegin(); mod != report.mods.rend(); ++mod)
+    out << "mod folder, searched before it: " << mod->string() << "\n";
   for (const reportedFile& entry : report.files) out << fileLine(entry) << "\n";
   if (report.imageLength) out << "unpacked game image: " << *report.imageLength << " bytes\n";
   for (const levelSummary& summary : report.levels) formatLevel(out, summary);

@@ -11,6 +11,8 @@
 #include "graphics/graphicTextScreen.h"
 #include "toolkit/dataFiles.h"
 #include "toolkit/dataValidation.h"
+#include "toolkit/headlessGame.h"
+#include "toolkit/textPageFile.h"
 #include "world/levelRecord.h"
 
 namespace Sablewind {
@@ -56,6 +58,7 @@ struct shownTextScreen {
 // What the engine finds in a data directory, and what is wrong with it.
 struct dataReport {
   std::filesystem::path directory;
+  std::vector<std::filesystem::path> mods;  // the mod folders laid over it, in the order given
   std::vector<reportedFile> files;  // the game image, the logos, the panel, the title pictures
   std::optional<std::size_t> imageLength;  // the unpacked game image; none when it cannot be read
   std::vector<levelSummary> levels;
@@ -66,18 +69,13 @@ struct dataReport {
   bool valid() const { return problems.empty(); }
 };
 
-// Builds the engine headless on the directory, every level in turn with its real rooms, and
-// checks the data as it goes. A game image that cannot be read is itself the report's problem.
-dataReport inspectData(const std::filesystem::path& directory);
+// Builds the engine headless on the directory (with the mod folders laid over it), every level
+// in turn with its real rooms, and checks the data as it goes. A game image that cannot be read
+// is itself the report's problem.
+dataReport inspectData(const dataFolders& data);
 
-// The report as lines of text: the files, the image, the levels, the text screens, then the
-// notes and the problems, one a line.
+// The report as lines of text: the folders, the files and where each was found, the image, the
+// levels, the text screens, then the notes and the problems, one a line.
 std::string formatReport(const dataReport& report);
-
-// Character codes as the text they show. A code draws the glyph of its low six bits, and the
-// glyphs follow an ASCII-like code page: glyph g is the character 0x40 + g for g below 32 and
-// the character g from 32 on, so every code shows as one of the printable characters 0x20 to
-// 0x5F ("A" for 0x41, 0x01, 0x81 and 0xC1 alike).
-std::string textOfCodes(std::string_view codes);
 
 }  // namespace Sablewind

@@ -9,9 +9,10 @@
 
 namespace Sablewind {
 
-headlessGame::headlessGame(const std::filesystem::path& dataDirectory) {
+headlessGame::headlessGame(const dataFolders& data) {
   engineSettings settings;
-  settings.dataDirectory = dataDirectory.string();
+  settings.dataDirectory = data.directory.string();
+  for (const auto& mod : data.mods) settings.modDirectories.push_back(mod.string());
   settings.headless = true;
   engine_ = std::make_unique<Sablewind::engine>(1, settings);
   // What engine::build does before the level, which each caller chooses.

@@ -12,6 +12,15 @@ namespace Sablewind {
 class level;
 class room;
 
+// The data directory and the mod folders laid over it, in the order given (the last on top).
+struct dataFolders {
+  dataFolders(std::filesystem::path dataDirectory,
+              std::vector<std::filesystem::path> modFolders = {})
+      : directory(std::move(dataDirectory)), mods(std::move(modFolders)) {}
+  std::filesystem::path directory;
+  std::vector<std::filesystem::path> mods;
+};
+
 // The engine on a data directory without a window, built as a run builds it (data store, back
 // buffer, HUD, input, the two logos, the player), for tools that look at what the game shows.
 // The levels are then built one at a time, each in place of the one before.
@@ -23,8 +32,8 @@ class headlessGame {
   static constexpr uint16_t kRoomLimit = 255;
   static constexpr int32_t kLevels = 6;
 
-  // Throws dataError when the game image cannot be read.
-  explicit headlessGame(const std::filesystem::path& dataDirectory);
+  // Throws dataError when the game image cannot be read or a mod folder is not a folder.
+  explicit headlessGame(const dataFolders& data);
 
   Sablewind::engine& engine() { return *engine_; }
   gameData& store() { return *engine_->store; }

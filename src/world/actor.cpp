@@ -124,6 +124,7 @@ void actor::addGroup(uint32_t number, std::span<const uint8_t> setTable,
 }
 
 bool actor::buildMirroredFrames(std::span<const uint8_t> source) {
+  mirrorSource = source;
   mirroredFrames.assign(kind_.mirroredBlockSize, 0);
   byteReader frames(source);
   const std::size_t strip = kind_.frameSize / 2;

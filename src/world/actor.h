@@ -41,7 +41,8 @@ class actor : public engineObject {
   uint16_t setNumber = 0;
   uint16_t frameNumber = 6;
   int16_t health = 33;
-  std::vector<uint8_t> mirroredFrames;  // empty until a descriptor asks for it
+  std::vector<uint8_t> mirroredFrames;    // empty until a descriptor asks for it
+  std::span<const uint8_t> mirrorSource;  // the frame data mirrored into it
   uint8_t tag = 0;
   uint16_t groupNumber = 0;
   uint16_t x = 0;

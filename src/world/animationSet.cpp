@@ -23,12 +23,12 @@ animationFrame* animationSet::frame(uint32_t frameNumber) {
   auto found = frames.find(frameNumber);
   if (found != frames.end()) return found->second.get();
 
-  auto built =
-      std::make_unique<animationFrame>(std::span<const uint8_t>{}, frameWidth, frameHeight);
+  // The frame keeps its bytes as its source: where in the frame data it was read.
+  auto built = std::make_unique<animationFrame>(frameBytes(frameNumber), frameWidth, frameHeight);
   built->setPalette(sharedPaletteWords());
   // The plane count follows the set's frame size, so that a frame cut short by the end of its
   // data still decodes with its own layout as far as it goes.
-  built->decodePlanes(planesForFrameSize(frameSize), kSpriteZeroColour, frameBytes(frameNumber));
+  built->decodePlanes(planesForFrameSize(frameSize), kSpriteZeroColour, built->source);
   built->render(true);
   return frames.emplace(frameNumber, std::move(built)).first->second.get();
 }

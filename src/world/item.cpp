@@ -10,7 +10,7 @@ constexpr uint16_t kWidthUnit = 8;
 }  // namespace
 
 item::item(const itemHeader& header, std::span<const uint8_t> data)
-    : graphicImageSmall(static_cast<uint16_t>(header.widthInUnits * kWidthUnit), header.rows),
+    : graphicImageSmall(static_cast<uint16_t>(header.widthInUnits * kWidthUnit), header.rows, data),
       tag(header.tag),
       x(header.x),
       y(header.y),

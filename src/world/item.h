@@ -21,7 +21,7 @@ struct itemHeader {
 // pixels in colour 13, with the shared palette.
 class item : public graphicImageSmall {
  public:
-  // Decodes and renders (doubled) data.
+  // Decodes and renders (doubled) data; source keeps where in the image the picture was read.
   item(const itemHeader& header, std::span<const uint8_t> data);
   void decode(std::span<const uint8_t> data) override;
   void render(bool doubleIt) override;

@@ -12,7 +12,7 @@ constexpr uint16_t kStripWidth = 16;
 roomOverlay::roomOverlay(Sablewind::engine* owner, uint16_t columns, uint16_t rows, uint16_t column,
                          uint16_t row, std::span<const uint8_t> paletteWords,
                          std::span<const uint8_t> data)
-    : graphicImage(static_cast<uint16_t>(columns * kStripWidth), rows),
+    : graphicImage(static_cast<uint16_t>(columns * kStripWidth), rows, data),
       engineObject(owner),
       x(column),
       y(row) {

@@ -13,7 +13,7 @@ namespace Sablewind {
 class roomOverlay : public graphicImage, public engineObject {
  public:
   // columns in units of 16 pixels; x and y in picture pixels. Decodes and renders (doubled) data
-  // with the rooms' palette.
+  // with the rooms' palette; source keeps where in the room data the picture was read.
   roomOverlay(Sablewind::engine* owner, uint16_t columns, uint16_t rows, uint16_t column,
               uint16_t row, std::span<const uint8_t> paletteWords, std::span<const uint8_t> data);
   void decode(std::span<const uint8_t> data) override;

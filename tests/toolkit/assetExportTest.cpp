@@ -25,8 +25,10 @@ using testing::temporaryDirectory;
 // group and set of each actor.
 std::set<std::string> expectedNames() {
   std::set<std::string> names = {"logo-tessary.png", "logo-corvane.png", "panel.png", "glyphs.png"};
-  for (int screen = 0; screen < 8; ++screen)
+  for (int screen = 0; screen < 8; ++screen) {
     names.insert("text-screen-" + std::to_string(screen) + ".png");
+    names.insert("text-screen-" + std::to_string(screen) + ".txt");
+  }
   for (const char* actorName : {"player", "enemy"})
     for (int group = 0; group < 4; ++group)
       for (int set = 0; set < 14; ++set)

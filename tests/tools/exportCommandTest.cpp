@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "graphics/pngFile.h"
-#include "toolkit/demoCopy.h"
 #include "support/runProgram.h"
 #include "support/temporaryDirectory.h"
+#include "toolkit/demoCopy.h"
 
 namespace Sablewind {
 namespace {
@@ -132,8 +132,10 @@ TEST(exportArguments, badArgumentsAndOutputsAreRefused) {
   }
   const programResult help = runTool({"export", "--help"});
   EXPECT_EQ(help.exitCode, 0);
-  EXPECT_NE(help.out.find("usage: sablewind-tool export [--data DIR] [--native] OUTDIR"),
-            std::string::npos);
+  EXPECT_NE(
+      help.out.find(
+          "usage: sablewind-tool export [--data DIR] [--mod DIR]... [--native] [--opaque] OUTDIR"),
+      std::string::npos);
 }
 
 }  // namespace

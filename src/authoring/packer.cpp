@@ -282,4 +282,32 @@ byteBuffer writePackedFile(std::span<const uint8_t> data,
   return file;
 }
 
+std::optional<std::vector<packLayer>> packedLayersOf(std::span<const uint8_t> file) {
+  if (!hasPackedSignature(file) || file[0] == 0) return std::nullopt;
+  std::vector<packLayer> outermostFirst;
+  byteBuffer block(file.begin() + kPackedFileHeaderSize, file.end());
+  for (unsigned layer = 0; layer < file[0]; ++layer) {
+    if (block.empty()) return std::nullopt;
+    if (block[0] == kMethodLz)
+      outermostFirst.push_back(packLayer::lz);
+    else if (block[0] == kMethodReinterleave)
+      outermostFirst.push_back(packLayer::reinterleave);
+    else
+      return std::nullopt;
+    unpackResult next = unpackBlock(block, 0);
+    if (!next.ok()) return std::nullopt;
+    next.bytes.resize(next.unpackedLength);
+    block = std::move(next.bytes);
+  }
+  return std::vector<packLayer>(outermostFirst.rbegin(), outermostFirst.rend());
+}
+
+byteBuffer repackWithLayers(std::span<const uint8_t> data, std::span<const packLayer> layers) {
+  try {
+    return writePackedFile(data, layers, packTail::exact);
+  } catch (const packError&) {
+    return writePackedFile(data, layers, packTail::mayPad);
+  }
+}
+
 }  // namespace Sablewind

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <vector>
@@ -47,5 +48,14 @@ byteBuffer packReinterleave(std::span<const uint8_t> picture);
 byteBuffer writePackedFile(std::span<const uint8_t> data,
                            std::span<const packLayer> layersInnermostFirst,
                            packTail tail = packTail::exact);
+
+// The layers of a packed file, innermost first (as writePackedFile takes them), so that new data
+// can be packed as the file was; none when it is not a packed file with at least one layer, a
+// layer does not unpack, or a layer's method is neither of the two the packer writes.
+std::optional<std::vector<packLayer>> packedLayersOf(std::span<const uint8_t> file);
+
+// The data packed with those layers; an innermost LZ layer pads the data with zero bytes only
+// when the exact data cannot be packed in place.
+byteBuffer repackWithLayers(std::span<const uint8_t> data, std::span<const packLayer> layers);
 
 }  // namespace Sablewind

@@ -1,0 +1,423 @@
+#include "toolkit/assetImport.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+
+#include "authoring/textScreenWriter.h"
+#include "data/gameImage.h"
+#include "toolkit/assetExport.h"
+#include "toolkit/assetNames.h"
+#include "toolkit/dataRewrite.h"
+#include "toolkit/layeredFiles.h"
+#include "toolkit/outputFiles.h"
+#include "toolkit/pictureCatalogue.h"
+#include "toolkit/pictureChanges.h"
+#include "toolkit/textPageFile.h"
+
+namespace Sablewind {
+
+namespace {
+
+const std::string kGameImage = "Game";
+constexpr std::size_t kTextPages = std::size(gameImage::kTextScreens);
+
+std::string sizeText(int width, int height) {
+  return std::to_string(width) + " x " + std::to_string(height);
+}
+
+bool isTextPagePicture(const std::string& name) {
+  for (std::size_t index = 0; index < kTextPages; ++index)
+    if (name == assetNames::textPagePicture(index)) return true;
+  return false;
+}
+
+// A room as the game shows it: "level-L-room-R.png" with nothing after the room number.
+bool isComposedRoom(const std::string& name) {
+  const std::string room = "-room-";
+  const auto at = name.find(room);
+  return name.starts_with("level-") && at != std::string::npos &&
+         name.find_first_not_of("0123456789", at + room.size()) == name.size() - 4 &&
+         name.ends_with(".png");
+}
+
+bool sameShownPictures(const rgbPicture& a, const rgbPicture& b) {
+  if (a.width != b.width || a.height != b.height) return false;
+  const std::size_t pixels = static_cast<std::size_t>(a.width) * a.height;
+  for (std::size_t pixel = 0; pixel < pixels; ++pixel)
+    if (!showSame(a, b, pixel)) return false;
+  return true;
+}
+
+std::optional<std::string> readText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A file of the folder, edited against what export writes.
+struct editedPicture {
+  rgbPicture exported;
+  rgbPicture edited;
+};
+
+// What the folder holds against the data as it is.
+struct folderComparison {
+  std::map<std::string, editedPicture> pictures;  // the pictures that differ
+  std::map<std::string, std::string> texts;       // every text page file of the folder
+  std::map<std::string, rgbPicture> exported;     // the sheets' sizes and the verification
+  std::set<std::string> names;                    // every file export writes
+  std::vector<std::string> problems;
+  std::vector<std::string> warnings;
+};
+
+// The files of the folder against an export of the data, picture by picture.
+folderComparison compareFolder(const dataFolders& data, const std::filesystem::path& folder) {
+  folderComparison comparison;
+  assetSink sink;
+  sink.picture = [&](const std::string& name, const rgbPicture& exported) {
+    comparison.names.insert(name);
+    if (name.find("-group-") != std::string::npos) comparison.exported[name] = exported;
+    std::error_code error;
+    const auto path = folder / name;
+    if (!std::filesystem::is_regular_file(path, error)) return;
+    rgbPicture edited;
+    try {
+      edited = readPng(path);
+    } catch (const std::runtime_error& problem) {
+      comparison.problems.push_back(name + ": " + problem.what());
+      return;
+    }
+    if (edited.width != exported.width || edited.height != exported.height) {
+      comparison.problems.push_back(name + ": " + sizeText(edited.width, edited.height) +
+                                    " pixels; the picture is " +
+                                    sizeText(exported.width, exported.height) +
+                                    " (import takes the stored sizes that export --native writes)");
+      return;
+    }
+    if (sameShownPictures(exported, edited)) return;
+    if (isTextPagePicture(name)) {
+      comparison.problems.push_back(name + ": a text page is drawn from its text; edit " +
+                                    name.substr(0, name.size() - 4) + ".txt instead");
+    } else if (isComposedRoom(name)) {
+      comparison.problems.push_back(name + ": a room as the game shows it is drawn from its " +
+                                    "pictures; edit its background, overlays or item instead");
+    } else {
+      comparison.pictures[name] = {exported, std::move(edited)};
+    }
+  };
+  sink.text = [&](const std::string& name, const std::string&) {
+    comparison.names.insert(name);
+    if (auto text = readText(folder / name)) comparison.texts[name] = std::move(*text);
+  };
+  renderAssets(data, {.native = true, .opaque = false}, sink);
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    const std::string name = entry.path().filename().string();
+    if (!comparison.names.contains(name) && (name.ends_with(".png") || name.ends_with(".txt")))
+      comparison.warnings.push_back(name + ": not a file export writes; left out");
+  }
+  return comparison;
+}
+
+// The number of frames of each actor sheet, from its width as exported.
+pictureCatalogue::sheetFrameCount sheetFramesOf(const std::map<std::string, rgbPicture>& sheets) {
+  return [&sheets](const std::string& name) -> std::size_t {
+    const auto sheet = sheets.find(name);
+    return sheet == sheets.end() ? 0 : static_cast<std::size_t>(sheet->second.width) / 32;
+  };
+}
+
+// The lines a text page file gives: a line whose text is unchanged keeps the codes it had.
+std::vector<textRecord> pageLines(const std::vector<textRecord>& parsed,
+                                  const std::vector<textRecord>& original) {
+  std::vector<textRecord> lines = parsed;
+  std::vector<bool> used(original.size(), false);
+  for (textRecord& line : lines) {
+    for (std::size_t index = 0; index < original.size(); ++index) {
+      if (used[index] || textOfCodes(original[index].text) != line.text) continue;
+      line.text = original[index].text;
+      used[index] = true;
+      break;
+    }
+  }
+  return lines;
+}
+
+struct pageChange {
+  std::size_t index;
+  std::vector<textRecord> lines;
+  byteBuffer bytes;
+};
+
+// The text pages whose files differ from the data.
+std::vector<pageChange> changedPages(const pictureCatalogue& catalogue,
+                                     const std::map<std::string, std::string>& texts,
+                                     std::vector<std::string>& problems) {
+  std::vector<pageChange> changes;
+  for (std::size_t index = 0; index < catalogue.textPages.size(); ++index) {
+    const std::string name = assetNames::textPageText(index);
+    const auto text = texts.find(name);
+    if (text == texts.end()) continue;
+    const storedTextPage& page = catalogue.textPages[index];
+    std::vector<textRecord> lines;
+    try {
+      lines = pageLines(parseTextPage(text->second), page.lines);
+    } catch (const std::invalid_argument& problem) {
+      problems.push_back(name + ": " + problem.what());
+      continue;
+    }
+    if (lines == page.lines) continue;
+    byteBuffer bytes = writeTextScreen(lines);
+    if (!page.length) {
+      problems.push_back(name + ": the page has no end mark in the game image, so it has no " +
+                         "known room to be written in");
+    } else if (bytes.size() > *page.length) {
+      problems.push_back(name + ": the page takes " + std::to_string(bytes.size()) +
+                         " bytes; the game image holds " + std::to_string(*page.length) +
+                         " for it (" + std::to_string(bytes.size() - *page.length) + " too many)");
+    } else {
+      changes.push_back({index, std::move(lines), std::move(bytes)});
+    }
+  }
+  return changes;
+}
+
+// Whether a lies in b or is b.
+bool within(const std::filesystem::path& a, const std::filesystem::path& b) {
+  const auto relative = a.lexically_relative(b);
+  return !relative.empty() && *relative.begin() != "..";
+}
+
+std::filesystem::path resolved(const std::filesystem::path& path) {
+  std::error_code error;
+  auto full = std::filesystem::weakly_canonical(std::filesystem::absolute(path, error), error);
+  return full.empty() ? path : full;
+}
+
+void checkPlaces(const dataFolders& data, const std::filesystem::path& folder,
+                 const std::filesystem::path& outDirectory) {
+  std::error_code error;
+  if (!std::filesystem::is_directory(folder, error))
+    throw importRefused({folder.string() + ": no such folder"});
+  if (std::filesystem::exists(outDirectory, error) &&
+      (!std::filesystem::is_directory(outDirectory, error) ||
+       !std::filesystem::is_empty(outDirectory, error)))
+    throw importRefused({outDirectory.string() +
+                         ": already there; import writes a new folder or into an empty one"});
+  std::vector<std::pair<std::string, std::filesystem::path>> inputs{
+      {"the data directory", data.directory}, {"the folder of pictures", folder}};
+  for (const auto& mod : data.mods) inputs.push_back({"the mod folder", mod});
+  const auto out = resolved(outDirectory);
+  for (const auto& [what, input] : inputs) {
+    const auto in = resolved(input);
+    if (within(out, in) || within(in, out))
+      throw importRefused({outDirectory.string() + ": lies in or around " + what + " " +
+                           input.string() + "; import never writes over what it reads"});
+  }
+}
+
+// A staging folder beside the output, removed unless it is put in place.
+class stagingFolder {
+ public:
+  explicit stagingFolder(const std::filesystem::path& outDirectory)
+      : target_(outDirectory),
+        path_(outDirectory.parent_path() /
+              ("." + outDirectory.filename().string() + ".partial-" + std::to_string(getpid()))) {
+    std::filesystem::create_directories(path_);
+  }
+  ~stagingFolder() {
+    std::error_code ignored;
+    if (!placed_) std::filesystem::remove_all(path_, ignored);
+  }
+  stagingFolder(const stagingFolder&) = delete;
+  stagingFolder& operator=(const stagingFolder&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  void write(const std::filesystem::path& relative, std::span<const uint8_t> bytes) const {
+    std::filesystem::create_directories((path_ / relative).parent_path());
+    writeBytesTo(path_ / relative, bytes);
+  }
+  void copy(const std::filesystem::path& relative, const std::filesystem::path& source) const {
+    std::filesystem::create_directories((path_ / relative).parent_path());
+    std::error_code error;
+    std::filesystem::copy_file(source, path_ / relative, error);
+    if (error)
+      throw std::runtime_error((path_ / relative).string() + ": cannot be written (" +
+                               error.message() + ")");
+  }
+  // Renamed over the output: a new name or an empty folder.
+  void place() {
+    std::error_code error;
+    std::filesystem::rename(path_, target_, error);
+    if (error)
+      throw std::runtime_error(target_.string() + ": cannot be written (" + error.message() + ")");
+    placed_ = true;
+  }
+
+ private:
+  std::filesystem::path target_;
+  std::filesystem::path path_;
+  bool placed_ = false;
+};
+
+// What the import means the data to show, to check the data written against.
+struct intendedData {
+  const pictureCatalogue& catalogue;
+  std::map<std::size_t, std::vector<int16_t>> raw;
+  const std::map<std::size_t, pictureChanges::newPalette>& palettes;
+  std::vector<std::vector<textRecord>> pages;
+};
+
+// Reads the written data back: every file export writes must still be there, every picture it
+// shows must hold what was meant, every edited file must come back as given, every page as meant.
+std::vector<std::string> verify(const dataFolders& written, const folderComparison& comparison,
+                                const intendedData& intended) {
+  std::vector<std::string> problems;
+  std::set<std::string> names;
+  std::map<std::string, rgbPicture> sheets;
+  assetSink sink;
+  sink.picture = [&](const std::string& name, const rgbPicture& picture) {
+    names.insert(name);
+    if (name.find("-group-") != std::string::npos) sheets[name] = picture;
+    // What the file changes must show as given; the rest of it may change with a stored
+    // picture that it shows twice.
+    const auto edited = comparison.pictures.find(name);
+    if (edited == comparison.pictures.end()) return;
+    const auto& [before, given] = edited->second;
+    const std::size_t pixels = static_cast<std::size_t>(given.width) * given.height;
+    for (std::size_t pixel = 0; pixel < pixels; ++pixel) {
+      if (showSame(before, given, pixel) || showSame(picture, given, pixel)) continue;
+      problems.push_back(name + ": the data written does not show it as given");
+      return;
+    }
+  };
+  sink.text = [&](const std::string& name, const std::string&) { names.insert(name); };
+  renderAssets(written, {.native = true, .opaque = false}, sink);
+  if (names != comparison.names)
+    problems.push_back("the data written holds other pictures than the data read");
+  if (!problems.empty()) return problems;
+
+  headlessGame game(written);
+  const pictureCatalogue after(game, sheetFramesOf(sheets));
+  for (const auto& [name, views] : intended.catalogue.views) {
+    const auto now = after.views.find(name);
+    if (now == after.views.end() || now->second.size() != views.size()) {
+      problems.push_back(name + ": the data written stores it otherwise");
+      continue;
+    }
+    for (std::size_t index = 0; index < views.size(); ++index) {
+      const std::size_t meant = views[index].picture;
+      const storedPicture& found = after.pictures[now->second[index].picture];
+      const auto raw = intended.raw.find(meant);
+      const auto palette = intended.palettes.find(meant);
+      const auto& meantRaw =
+          raw == intended.raw.end() ? intended.catalogue.pictures[meant].raw : raw->second;
+      const auto& meantColours = palette == intended.palettes.end()
+                                     ? intended.catalogue.pictures[meant].colours
+                                     : palette->second.colours;
+      if (found.raw != meantRaw || found.colours != meantColours) {
+        problems.push_back(name + ": the data written stores it otherwise");
+        break;
+      }
+    }
+  }
+  for (std::size_t index = 0; index < intended.pages.size(); ++index)
+    if (after.textPages.at(index).lines != intended.pages[index])
+      problems.push_back(assetNames::textPageText(index) + ": the data written holds other text");
+  return problems;
+}
+
+// The files that show a changed picture but were not edited.
+std::vector<std::string> alsoShowing(
+    const pictureCatalogue& catalogue, const std::map<std::size_t, std::vector<int16_t>>& raw,
+    const std::map<std::size_t, pictureChanges::newPalette>& palettes,
+    const std::vector<std::string>& edited) {
+  std::vector<std::string> names;
+  for (const auto& [name, views] : catalogue.views) {
+    if (std::find(edited.begin(), edited.end(), name) != edited.end()) continue;
+    if (std::any_of(views.begin(), views.end(), [&](const pictureView& view) {
+          return raw.contains(view.picture) || palettes.contains(view.picture);
+        }))
+      names.push_back(name);
+  }
+  return names;
+}
+
+}  // namespace
+
+importRefused::importRefused(std::vector<std::string> problems)
+    : std::runtime_error(problems.empty() ? "import refused" : problems.front()),
+      problems_(std::move(problems)) {}
+
+importReport importAssets(const dataFolders& data, const std::filesystem::path& folder,
+                          const std::filesystem::path& outDirectory, const importOptions& options) {
+  checkPlaces(data, folder, outDirectory);
+  folderComparison comparison = compareFolder(data, folder);
+  std::vector<std::string> problems = comparison.problems;
+
+  headlessGame game(data);
+  const pictureCatalogue catalogue(game, sheetFramesOf(comparison.exported));
+  pictureChanges changes(catalogue, options.newPalettes);
+  for (const auto& [name, picture] : comparison.pictures)
+    changes.take(name, picture.exported, picture.edited);
+  problems.insert(problems.end(), changes.problems.begin(), changes.problems.end());
+  const std::vector<pageChange> pages = changedPages(catalogue, comparison.texts, problems);
+  if (!problems.empty()) throw importRefused(problems);
+
+  importReport report;
+  report.warnings = comparison.warnings;
+  for (const auto& [name, picture] : comparison.pictures) report.editedFiles.push_back(name);
+  for (const pageChange& page : pages)
+    report.editedFiles.push_back(assetNames::textPageText(page.index));
+
+  dataRewrite rewrite(catalogue);
+  const auto changedRaw = changes.changedPictures();
+  report.alsoChanged =
+      alsoShowing(catalogue, changedRaw, changes.newPalettes(), report.editedFiles);
+  for (const auto& [index, raw] : changedRaw)
+    rewrite.write(catalogue.pictures[index].place, planesOf(catalogue.pictures[index], raw));
+  for (const auto& [index, palette] : changes.newPalettes())
+    rewrite.write(*catalogue.pictures[index].palettePlace, palette.words);
+  intendedData intended{catalogue, changedRaw, changes.newPalettes(), {}};
+  for (const storedTextPage& page : catalogue.textPages) intended.pages.push_back(page.lines);
+  for (const pageChange& page : pages) {
+    rewrite.write(
+        {kGameImage, std::nullopt, catalogue.textPages[page.index].offset, page.bytes.size()},
+        page.bytes);
+    intended.pages[page.index] = page.lines;
+  }
+  std::map<std::string, byteBuffer> stored = rewrite.finish();
+
+  // Each changed file where the data keeps it, the others copied (or left out for a mod).
+  stagingFolder staging(outDirectory);
+  std::map<std::filesystem::path, const byteBuffer*> writtenAt;
+  for (const auto& [name, bytes] : stored) {
+    const storedFile& file = catalogue.files.at(name);
+    writtenAt[*file.path] = &bytes;
+    report.changedFiles.push_back(file.shownName());
+  }
+  if (!options.changedFilesOnly)
+    for (const layeredFile& file : layeredFiles(data))
+      if (!writtenAt.contains(file.relative)) staging.copy(file.relative, file.source);
+  for (const auto& [relative, bytes] : writtenAt) staging.write(relative, *bytes);
+
+  dataFolders written(staging.path());
+  if (options.changedFilesOnly) {
+    written = data;
+    written.mods.push_back(staging.path());
+  }
+  if (auto failed = verify(written, comparison, intended); !failed.empty())
+    throw importRefused(failed);
+  staging.place();
+  return report;
+}
+
+}  // namespace Sablewind

@@ -1,0 +1,248 @@
+#include "toolkit/pictureChanges.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+
+namespace Sablewind {
+
+namespace {
+
+constexpr std::size_t kPaletteEntries = 16;
+
+enum class pixelKind { opaque, transparent, partial };
+
+pixelKind kindAt(const rgbPicture& picture, std::size_t pixel) {
+  const uint8_t alpha = picture.alphaAt(pixel);
+  if (alpha == 0) return pixelKind::transparent;
+  if (alpha != 255) return pixelKind::partial;
+  return picture.rawAt(pixel) == kFillColour ? pixelKind::transparent : pixelKind::opaque;
+}
+
+uint32_t rawOf(const paletteEntry& entry) {
+  return uint32_t{entry.red} << 16 | uint32_t{entry.green} << 8 | entry.blue;
+}
+
+std::string place(int x, int y) {
+  char text[32];
+  std::snprintf(text, sizeof text, "(%d, %d)", x, y);
+  return text;
+}
+
+std::string colourName(uint32_t raw) {
+  char text[16];
+  std::snprintf(text, sizeof text, "#%06X", raw & 0xFFFFFFu);
+  return text;
+}
+
+// The plane value that draws colour index `index` in the format: the zero colour is all-zero
+// bits; every other index its own bits, when the planes can hold them and they are not all zero.
+std::optional<int16_t> rawForIndex(const pictureFormat& format, uint8_t index) {
+  if (index == format.zeroColour) return 0;
+  if (index == 0 || index >> format.planes != 0) return std::nullopt;
+  return index;
+}
+
+// A palette can make red and green in steps of 16 and blue in steps of 32.
+bool paletteCanMake(uint32_t raw) {
+  return (raw & 0x0F0F1F) == 0;
+}
+
+// The palette word that makes a colour paletteCanMake holds: bits 8-10 and 7 of red, 4-6 and
+// 3 of green, 0-2 of blue.
+uint16_t wordOf(uint32_t raw) {
+  const unsigned red = raw >> 16 & 0xFF;
+  const unsigned green = raw >> 8 & 0xFF;
+  const unsigned blue = raw & 0xFF;
+  return static_cast<uint16_t>((red >> 5) << 8 | ((red >> 4) & 1) << 7 | (green >> 5) << 4 |
+                               ((green >> 4) & 1) << 3 | blue >> 5);
+}
+
+}  // namespace
+
+bool showSame(const rgbPicture& a, const rgbPicture& b, std::size_t pixel) {
+  const pixelKind first = kindAt(a, pixel);
+  const pixelKind second = kindAt(b, pixel);
+  if (first == pixelKind::partial || second == pixelKind::partial)
+    return a.alphaAt(pixel) == b.alphaAt(pixel) && a.rawAt(pixel) == b.rawAt(pixel);
+  if (first == second) return first == pixelKind::transparent || a.rawAt(pixel) == b.rawAt(pixel);
+  // One transparent, one opaque: the same when the transparency hides that very colour.
+  const rgbPicture& clear = first == pixelKind::transparent ? a : b;
+  return clear.alphaAt(pixel) == 0 && a.rawAt(pixel) == b.rawAt(pixel);
+}
+
+pictureChanges::pictureChanges(const pictureCatalogue& catalogue, bool newPalettes)
+    : catalogue_(catalogue), allowNewPalettes_(newPalettes) {}
+
+std::optional<pictureChanges::target> pictureChanges::find(const std::vector<pictureView>& views,
+                                                           int x, int y) const {
+  for (const pictureView& view : views) {
+    if (x < view.x || x >= view.x + view.width || y < view.y || y >= view.y + view.height) continue;
+    const int column = view.mirrored ? view.width - 1 - (x - view.x) : x - view.x;
+    const int row = y - view.y;
+    if (catalogue_.pictures[view.picture].rawAt(column, row) < 0) return std::nullopt;
+    return target{view.picture, column, row};
+  }
+  return std::nullopt;
+}
+
+void pictureChanges::take(const std::string& name, const rgbPicture& exported,
+                          const rgbPicture& edited) {
+  const auto views = catalogue_.views.find(name);
+  if (views == catalogue_.views.end()) {
+    problems.push_back(name + ": import cannot take this file back");
+    return;
+  }
+  if (allowNewPalettes_ && views->second.size() == 1 &&
+      catalogue_.pictures[views->second.front().picture].ownPalette) {
+    if (auto problem = repaint(name, exported, edited, views->second.front()))
+      problems.push_back(*problem);
+    return;
+  }
+  for (int y = 0; y < edited.height; ++y) {
+    for (int x = 0; x < edited.width; ++x) {
+      if (showSame(exported, edited, static_cast<std::size_t>(y) * edited.width + x)) continue;
+      const auto at = find(views->second, x, y);
+      auto problem = at ? assign(name, edited, x, y, *at)
+                        : name + ": the pixel at " + place(x, y) +
+                              " shows nothing the data stores, so it must stay as export wrote it";
+      if (problem) {
+        problems.push_back(*problem);
+        return;
+      }
+    }
+  }
+}
+
+std::optional<std::string> pictureChanges::assign(const std::string& name, const rgbPicture& edited,
+                                                  int x, int y, const target& at) {
+  const std::size_t pixel = static_cast<std::size_t>(y) * edited.width + x;
+  const storedPicture& picture = catalogue_.pictures[at.picture];
+  const pixelKind kind = kindAt(edited, pixel);
+  const std::string where = name + ": the pixel at " + place(x, y);
+  if (kind == pixelKind::partial)
+    return where + " is partly transparent (alpha " + std::to_string(edited.alphaAt(pixel)) +
+           "); a pixel is either opaque or transparent";
+  if (!picture.complete && picture.format.layout != planeLayout::rowMajor)
+    return where + " lies in a picture the data holds only in part; it cannot change";
+  const uint32_t colour = edited.rawAt(pixel);
+  const bool key = kind == pixelKind::transparent || (picture.sprite() && colour == kLightGrey);
+  // The zero colour first, then the entries in order.
+  std::vector<uint8_t> order{picture.format.zeroColour};
+  for (uint8_t index = 0; index < kPaletteEntries; ++index)
+    if (index != picture.format.zeroColour) order.push_back(index);
+  std::optional<uint8_t> matched;
+  std::optional<int16_t> raw;
+  for (uint8_t index : order) {
+    const uint32_t entry = rawOf(picture.colours[index]);
+    if (key ? !(picture.sprite() && entry == kLightGrey) : entry != colour) continue;
+    if (!matched) matched = index;
+    if ((raw = rawForIndex(picture.format, index))) break;
+  }
+  if (!matched && key)
+    return where + " is transparent, but " +
+           (picture.sprite() ? "the picture's palette has no light grey, the sprites' key colour"
+                             : "the picture has no key colour");
+  if (!matched)
+    return name + ": the colour " + colourName(colour) + " at " + place(x, y) +
+           " is not in the picture's palette" +
+           (picture.ownPalette ? " (--palette lets the picture take a new one)" : "");
+  if (!raw)
+    return name + ": the colour " + colourName(colour) + " at " + place(x, y) +
+           " is palette entry " + std::to_string(*matched) + ", which " +
+           (*matched == 0 && picture.sprite()
+                ? std::string("a sprite cannot hold (its all-zero pixels draw entry 13)")
+                : "a picture of " + std::to_string(picture.format.planes) + " planes cannot hold");
+  const auto cell =
+      std::make_pair(at.picture, static_cast<std::size_t>(at.y) * picture.format.width + at.x);
+  auto [known, added] = assigned_.try_emplace(cell, assignment{*raw, name, x, y});
+  if (!added && known->second.raw != *raw)
+    return where + " and the pixel at " + place(known->second.x, known->second.y) + " of " +
+           known->second.file + " show one stored pixel, but in different colours";
+  return std::nullopt;
+}
+
+std::optional<std::string> pictureChanges::repaint(const std::string& name,
+                                                   const rgbPicture& exported,
+                                                   const rgbPicture& edited,
+                                                   const pictureView& view) {
+  const storedPicture& picture = catalogue_.pictures[view.picture];
+  const pictureFormat& format = picture.format;
+  // The colour each stored pixel is given.
+  std::vector<uint32_t> given(picture.raw.size(), 0);
+  std::set<uint32_t> used;
+  for (int y = 0; y < edited.height; ++y) {
+    for (int x = 0; x < edited.width; ++x) {
+      const std::size_t pixel = static_cast<std::size_t>(y) * edited.width + x;
+      const bool inside = x < view.width && y < view.height && picture.rawAt(x, y) >= 0;
+      const std::string where = name + ": the pixel at " + place(x, y);
+      if (!inside) {
+        if (!showSame(exported, edited, pixel))
+          return where + " shows nothing the data stores, so it must stay as export wrote it";
+        continue;
+      }
+      if (kindAt(edited, pixel) != pixelKind::opaque)
+        return where + " is not opaque, but the picture has no key colour";
+      const uint32_t colour = edited.rawAt(pixel);
+      if (!paletteCanMake(colour))
+        return name + ": the colour " + colourName(colour) + " at " + place(x, y) +
+               " is not one a palette can make (red and green in steps of 16, blue of 32)";
+      given[static_cast<std::size_t>(y) * format.width + x] = colour;
+      used.insert(colour);
+    }
+  }
+  if (used.size() > kPaletteEntries)
+    return name + ": " + std::to_string(used.size()) + " colours; a picture holds 16";
+
+  newPalette palette;
+  palette.colours = picture.colours;
+  const auto& words =
+      catalogue_.unpacked.at({picture.palettePlace->file, picture.palettePlace->packedAt});
+  std::copy_n(words.begin() + static_cast<std::ptrdiff_t>(picture.palettePlace->offset),
+              palette.words.size(), palette.words.begin());
+  // Entries whose colour is still used keep it; the new colours take the others in order.
+  std::vector<uint8_t> free;
+  for (uint8_t index = 0; index < kPaletteEntries; ++index)
+    if (!used.contains(rawOf(palette.colours[index]))) free.push_back(index);
+  auto next = free.begin();
+  for (uint32_t colour : used) {
+    const bool present =
+        std::any_of(palette.colours.begin(), palette.colours.end(),
+                    [&](const paletteEntry& entry) { return rawOf(entry) == colour; });
+    if (present) continue;
+    const uint8_t index = *next++;
+    palette.colours[index] = {static_cast<uint8_t>(colour >> 16), static_cast<uint8_t>(colour >> 8),
+                              static_cast<uint8_t>(colour)};
+    const uint16_t word = wordOf(colour);
+    palette.words[2 * index] = static_cast<uint8_t>(word >> 8);
+    palette.words[2 * index + 1] = static_cast<uint8_t>(word);
+  }
+
+  std::vector<int16_t> raw = picture.raw;
+  for (std::size_t pixel = 0; pixel < raw.size(); ++pixel) {
+    if (raw[pixel] < 0 || rawOf(palette.colours[picture.indexOf(raw[pixel])]) == given[pixel])
+      continue;
+    for (uint8_t index = 0; index < kPaletteEntries; ++index) {
+      if (rawOf(palette.colours[index]) != given[pixel]) continue;
+      raw[pixel] = *rawForIndex(format, index);
+      break;
+    }
+  }
+  repainted_[view.picture] = std::move(raw);
+  if (palette.colours != picture.colours) palettes_[view.picture] = palette;
+  return std::nullopt;
+}
+
+std::map<std::size_t, std::vector<int16_t>> pictureChanges::changedPictures() const {
+  std::map<std::size_t, std::vector<int16_t>> changed = repainted_;
+  for (const auto& [cell, given] : assigned_) {
+    auto [entry, added] = changed.try_emplace(cell.first, catalogue_.pictures[cell.first].raw);
+    entry->second[cell.second] = given.raw;
+  }
+  std::erase_if(changed, [&](const auto& entry) {
+    return entry.second == catalogue_.pictures[entry.first].raw;
+  });
+  return changed;
+}
+
+}  // namespace Sablewind

@@ -103,12 +103,15 @@ folderComparison compareFolder(const dataFolders& data, const std::filesystem::p
       return;
     }
     if (sameShownPictures(exported, edited)) return;
+    // Drawn from other files, these may only be out of date: what differs is left out.
     if (isTextPagePicture(name)) {
-      comparison.problems.push_back(name + ": a text page is drawn from its text; edit " +
-                                    name.substr(0, name.size() - 4) + ".txt instead");
+      comparison.warnings.push_back(name + ": differs, but a text page is drawn from its text; " +
+                                    "left out (edit " + name.substr(0, name.size() - 4) +
+                                    ".txt instead)");
     } else if (isComposedRoom(name)) {
-      comparison.problems.push_back(name + ": a room as the game shows it is drawn from its " +
-                                    "pictures; edit its background, overlays or item instead");
+      comparison.warnings.push_back(name + ": differs, but a room as the game shows it is drawn " +
+                                    "from its pictures; left out (edit its background, overlays " +
+                                    "or item instead)");
     } else {
       comparison.pictures[name] = {exported, std::move(edited)};
     }

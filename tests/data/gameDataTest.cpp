@@ -168,6 +168,35 @@ TEST_F(fileLookup, numberedFilesAreSearchedInTheDiskFoldersInOrder) {
   EXPECT_EQ(loadNumberedFile(16).bytes, std::nullopt);
 }
 
+// Mod folders lie over the data directory, the last given on top: a file is taken from the
+// highest folder that holds it, a numbered file wherever in that folder's disk folders it lies.
+TEST_F(fileLookup, modFoldersAreSearchedBeforeTheDataDirectoryTheLastFirst) {
+  temporaryDirectory lower;
+  temporaryDirectory upper;
+  directory.write("Tessary", bytesOf("data"));
+  directory.write("Corvane", bytesOf("data"));
+  directory.write("Disk1/$00000016", bytesOf("data"));
+  directory.write("Disk2/$00000017", bytesOf("data"));
+  lower.write("Tessary", bytesOf("lower"));
+  lower.write("CORVANE", bytesOf("lower"));
+  upper.write("TESSARY", bytesOf("upper"));
+  upper.write("disk3/$00000016", bytesOf("upper"));
+  gameData store(directory.path().string(), {lower.path().string(), upper.path().string()});
+  EXPECT_EQ(loadNamedFile("Tessary"), bytesOf("upper"));
+  EXPECT_EQ(loadNamedFile("Corvane"), bytesOf("lower")) << "letter case ignored as in the data";
+  EXPECT_EQ(loadNumberedFile(22), bytesOf("upper")) << "a mod's Disk3 before the data's Disk1";
+  EXPECT_EQ(loadNumberedFile(23), bytesOf("data"));
+  EXPECT_EQ(store.locateNumbered(22), upper.path() / "disk3" / "$00000016");
+}
+
+TEST_F(fileLookup, aModFolderThatIsNoFolderIsAnError) {
+  directory.write("file", bytesOf("x"));
+  for (const auto& mod : {directory.path() / "missing", directory.path() / "file"}) {
+    EXPECT_THROW(gameData(directory.path().string(), {mod.string()}), dataError) << mod;
+    EXPECT_EQ(dataStore, nullptr);
+  }
+}
+
 TEST(gameData, lookupsWithoutAStoreFindNothing) {
   ASSERT_EQ(dataStore, nullptr);
   EXPECT_EQ(loadNamedFile("Game").bytes, std::nullopt);

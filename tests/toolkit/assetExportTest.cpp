@@ -9,11 +9,15 @@
 
 #include "authoring/demo/demoActors.h"
 #include "authoring/demo/demoLevels.h"
+#include "data/gameData.h"
 #include "graphics/graphicSurface.h"
+#include "graphics/graphicTextScreen.h"
 #include "graphics/pngFile.h"
 #include "support/temporaryDirectory.h"
 #include "toolkit/assetExport.h"
 #include "toolkit/demoCopy.h"
+#include "toolkit/headlessGame.h"
+#include "toolkit/textPageFile.h"
 
 namespace Sablewind {
 namespace {
@@ -138,6 +142,55 @@ TEST(assetExport, storedSizesMagnifyToThePicturesAsShown) {
   EXPECT_EQ(sheet.width % 32, 0);
   EXPECT_EQ(readPng(out.path() / "stored" / "glyphs.png").width, 64);
   EXPECT_EQ(readPng(out.path() / "stored" / "level-1-room-1.png").width, 640);
+}
+
+// What a blit leaves out is transparent: the fill value in every stored picture, in sprites
+// also light grey; the composed rooms are what the window shows and stay opaque, and so does
+// everything with opaque set.
+TEST(assetExport, keyColoursAreWrittenTransparentUnlessTheOpaqueFormIsAsked) {
+  temporaryDirectory out;
+  exportAssets(demoDataDirectory(), out.path() / "keyed", {.native = true});
+  exportAssets(demoDataDirectory(), out.path() / "opaque", {.native = true, .opaque = true});
+  struct keyCase {
+    const char* name;
+    std::vector<uint32_t> keys;
+  };
+  const keyCase cases[] = {
+      {"level-1-room-2-overlay-1.png", {kFillColour, kLightGrey}},
+      {"level-1-room-2-item.png", {kFillColour, kLightGrey}},
+      {"enemy-group-1-set-2.png", {kFillColour, kLightGrey}},
+      {"text-screen-6.png", {kFillColour}},
+      {"level-2-title.png", {kFillColour}},
+      {"level-1-room-1-background.png", {kFillColour}},
+      {"glyphs.png", {kFillColour}},
+      {"level-1-room-1.png", {}},
+  };
+  for (const auto& [name, keys] : cases) {
+    SCOPED_TRACE(name);
+    const rgbPicture keyed = readPng(out.path() / "keyed" / name);
+    const rgbPicture opaque = readPng(out.path() / "opaque" / name);
+    EXPECT_FALSE(opaque.hasAlpha());
+    EXPECT_EQ(keyed.rgb, opaque.rgb);
+    bool anyTransparent = false;
+    for (std::size_t pixel = 0; pixel < opaque.rgb.size() / 3; ++pixel) {
+      const bool key = std::find(keys.begin(), keys.end(), opaque.rawAt(pixel)) != keys.end();
+      EXPECT_EQ(keyed.alphaAt(pixel), key ? 0 : 255) << pixel;
+      anyTransparent = anyTransparent || key;
+    }
+    EXPECT_EQ(keyed.hasAlpha(), anyTransparent);
+  }
+}
+
+TEST(assetExport, eachTextPageIsAlsoWrittenAsTextThatReadsBackAsItsLines) {
+  temporaryDirectory out;
+  exportAssets(demoDataDirectory(), out.path(), {.native = true});
+  headlessGame game(demoDataDirectory());
+  for (std::size_t index = 0; index < 8; ++index) {
+    const auto bytes = out.read("text-screen-" + std::to_string(index) + ".txt");
+    EXPECT_EQ(parseTextPage(std::string(bytes.begin(), bytes.end())),
+              game.store().textScreens[index]->lines)
+        << index;
+  }
 }
 
 }  // namespace

@@ -262,10 +262,6 @@ TEST(assetImport, picturesThatDoNotFitAreRefusedWithTheirFileAndReason) {
        "is palette entry 9, which a picture of 3 planes cannot hold"},
       {"enemy-group-0-set-0.png", [&](rgbPicture& p) { setPixel(p, 3, 4, black); },
        "which a sprite cannot hold (its all-zero pixels draw entry 13)"},
-      {"level-1-room-1.png", [&](rgbPicture& p) { setPixel(p, 3, 4, red); },
-       "edit its background, overlays or item instead"},
-      {"text-screen-6.png", [&](rgbPicture& p) { setPixel(p, 3, 4, red); },
-       "a text page is drawn from its text; edit text-screen-6.txt instead"},
   };
   for (const auto& [name, edit, reason] : cases) {
     SCOPED_TRACE(name + ": " + reason);
@@ -277,6 +273,28 @@ TEST(assetImport, picturesThatDoNotFitAreRefusedWithTheirFileAndReason) {
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_TRUE(problems[0].starts_with(name + ": ")) << problems[0];
     EXPECT_NE(problems[0].find(reason), std::string::npos) << problems[0];
+  }
+}
+
+// The composed rooms and the text pages are drawn from other files: an edit there is left out
+// with a warning that says where to make it.
+TEST(assetImport, picturesDrawnFromOtherFilesAreLeftOutWithAWarning) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"level-1-room-1.png", "edit its background, overlays or item instead"},
+      {"text-screen-6.png", "edit text-screen-6.txt instead"},
+  };
+  for (const auto& [name, advice] : cases) {
+    SCOPED_TRACE(name);
+    rgbPicture edited = exported(name);
+    setPixel(edited, 100, 40, otherColour(edited, 100, 40));
+    editedFolder folder;
+    folder.add(name, edited);
+    const importReport report = folder.import();
+    EXPECT_TRUE(report.editedFiles.empty());
+    ASSERT_EQ(report.warnings.size(), 1u);
+    EXPECT_TRUE(report.warnings[0].starts_with(name + ": ")) << report.warnings[0];
+    EXPECT_NE(report.warnings[0].find(advice), std::string::npos) << report.warnings[0];
+    EXPECT_EQ(filesBelow(folder.out()), filesBelow(demoDataDirectory()));
   }
 }
 

@@ -7,10 +7,12 @@
 
 #include "authoring/demo/demoPalettes.h"
 #include "data/gameData.h"
+#include "data/gameImage.h"
 #include "graphics/graphicSurface.h"
 #include "graphics/graphicTextScreen.h"
 #include "graphics/pngFile.h"
 #include "support/temporaryDirectory.h"
+#include "toolkit/assetExport.h"
 #include "toolkit/assetImport.h"
 #include "toolkit/demoCopy.h"
 #include "toolkit/importTesting.h"
@@ -25,6 +27,7 @@ using testing::exportedPictures;
 using testing::filesBelow;
 using testing::otherColour;
 using testing::pixelAt;
+using testing::putNumber;
 using testing::setPixel;
 using testing::temporaryDirectory;
 using testing::transparentAt;
@@ -44,6 +47,7 @@ uint32_t rawColour(const paletteColour& colour) {
 // a place for the output.
 class editedFolder {
  public:
+  explicit editedFolder(fs::path data = demoDataDirectory()) : data_(std::move(data)) {}
   void add(const std::string& name, const rgbPicture& picture) const {
     fs::create_directories(pictures());
     writePng(pictures() / name, picture);
@@ -55,7 +59,7 @@ class editedFolder {
   fs::path out() const { return directory_.path() / "out"; }
   importReport import(const importOptions& options = {}) const {
     fs::create_directories(pictures());
-    return importAssets(demoDataDirectory(), pictures(), out(), options);
+    return importAssets(data_, pictures(), out(), options);
   }
   // The problems an import that must be refused gives.
   std::vector<std::string> refusals(const importOptions& options = {}) const {
@@ -70,6 +74,7 @@ class editedFolder {
   }
 
  private:
+  fs::path data_;
   temporaryDirectory directory_;
 };
 
@@ -159,7 +164,10 @@ TEST(assetImport, aTitleEditShowsInEveryLevelsTitle) {
   setPixel(edited, 10, 10, otherColour(edited, 10, 10));
   editedFolder folder;
   folder.add("level-2-title.png", edited);
-  folder.import();
+  const importReport report = folder.import();
+  EXPECT_EQ(report.alsoChanged,
+            (std::vector<std::string>{"level-1-title.png", "level-3-title.png", "level-4-title.png",
+                                      "level-5-title.png", "level-6-title.png"}));
   const auto again = exportedPictures(folder.out());
   for (int level = 1; level <= 6; ++level)
     EXPECT_EQ(pixelAt(again.at("level-" + std::to_string(level) + "-title.png"), 10, 10),
@@ -342,31 +350,38 @@ TEST(assetImport, aLogoTakesANewPaletteWhenAllowed) {
 }
 
 // A background whose picture no longer fits its 512-byte units moves the pictures after it;
-// the size entry of its room grows, and every room still shows its own background.
+// the size entry of its room grows, and every room still shows its own background. The last
+// room's entry grows too, so that no room after it starts inside its picture.
 TEST(assetImport, aBackgroundThatGrowsMovesThePicturesAfterIt) {
-  const std::string name = "level-1-room-2-background.png";
-  rgbPicture edited = exported(name);
-  std::vector<uint32_t> colours;
-  for (int x = 0; x < edited.width; ++x)
-    if (std::find(colours.begin(), colours.end(), pixelAt(edited, x, 100)) == colours.end())
-      colours.push_back(pixelAt(edited, x, 100));
-  uint32_t noise = 12345;
-  for (int y = 0; y < edited.height; ++y)
-    for (int x = 0; x < edited.width; ++x) {
-      noise = noise * 1103515245 + 12345;
-      setPixel(edited, x, y, colours[(noise >> 16) % colours.size()]);
+  for (const std::string name :
+       {"level-1-room-2-background.png", "level-1-room-5-background.png"}) {
+    SCOPED_TRACE(name);
+    rgbPicture edited = exported(name);
+    std::vector<uint32_t> colours;
+    for (int x = 0; x < edited.width; ++x)
+      if (std::find(colours.begin(), colours.end(), pixelAt(edited, x, 100)) == colours.end())
+        colours.push_back(pixelAt(edited, x, 100));
+    uint32_t noise = 12345;
+    for (int y = 0; y < edited.height; ++y)
+      for (int x = 0; x < edited.width; ++x) {
+        noise = noise * 1103515245 + 12345;
+        setPixel(edited, x, y, colours[(noise >> 16) % colours.size()]);
+      }
+    editedFolder folder;
+    folder.add(name, edited);
+    folder.import();
+    EXPECT_EQ(changedFiles(folder.out()), (std::set<std::string>{"Disk1/$00000002", "Game"}));
+    EXPECT_GT(filesBelow(folder.out()).at("Disk1/$00000002").size(),
+              filesBelow(demoDataDirectory()).at("Disk1/$00000002").size());
+    const auto again = exportedPictures(folder.out());
+    std::size_t backgrounds = 0;
+    for (const auto& [picture, shown] : again) {
+      if (!picture.starts_with("level-1-room-") || !picture.ends_with("-background.png")) continue;
+      SCOPED_TRACE(picture);
+      ++backgrounds;
+      EXPECT_EQ(shown.rgb, picture == name ? edited.rgb : exported(picture).rgb);
     }
-  editedFolder folder;
-  folder.add(name, edited);
-  folder.import();
-  EXPECT_EQ(changedFiles(folder.out()), (std::set<std::string>{"Disk1/$00000002", "Game"}));
-  EXPECT_GT(filesBelow(folder.out()).at("Disk1/$00000002").size(),
-            filesBelow(demoDataDirectory()).at("Disk1/$00000002").size());
-  const auto again = exportedPictures(folder.out());
-  for (const auto& [picture, shown] : again) {
-    if (!picture.starts_with("level-1-room-") || !picture.ends_with("-background.png")) continue;
-    SCOPED_TRACE(picture);
-    EXPECT_EQ(shown.rgb, picture == name ? edited.rgb : exported(picture).rgb);
+    EXPECT_EQ(backgrounds, 5u);
   }
 }
 
@@ -381,6 +396,60 @@ TEST(assetImport, aTextPageComesBackFromItsTextFile) {
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[1], (textRecord{"A NEW TALE", 2, 40}));
   EXPECT_EQ(lines[0].text, "* SABLEWIND *");
+}
+
+// The same glyph has codes with other high bits; a line whose text is unchanged keeps its own.
+TEST(assetImport, anUnchangedLineOfAnEditedPageKeepsItsCodes) {
+  demoCopy copy;
+  auto image = copy.gameImage();
+  const std::size_t page = gameImage::kTextScreens[6];
+  const std::size_t firstCode = page + 2;
+  const std::size_t lineLength = std::string("* SABLEWIND *").size();
+  for (std::size_t code = firstCode; code < firstCode + lineLength; ++code) image[code] |= 0x80;
+  copy.writeGameImage(image);
+
+  editedFolder folder(copy.data());
+  folder.addText("text-screen-6.txt", "8 8 |* SABLEWIND *|\n28 2 |A NEW LINE|\n");
+  folder.import();
+  const auto stored = unpackedBytes(filesBelow(folder.out()).at("Game"));
+  EXPECT_EQ(std::vector<uint8_t>(
+                stored.begin() + static_cast<std::ptrdiff_t>(page),
+                stored.begin() + static_cast<std::ptrdiff_t>(firstCode + lineLength + 1)),
+            std::vector<uint8_t>(
+                image.begin() + static_cast<std::ptrdiff_t>(page),
+                image.begin() + static_cast<std::ptrdiff_t>(firstCode + lineLength + 1)));
+  const std::string second(
+      stored.begin() + static_cast<std::ptrdiff_t>(firstCode + lineLength + 3),
+      stored.begin() + static_cast<std::ptrdiff_t>(firstCode + lineLength + 13));
+  EXPECT_EQ(second, "A NEW LINE");
+}
+
+// Pictures whose bytes overlap (here a group's frames laid 100 bytes into another group's):
+// a change to one changes the other, which the check of the data written finds.
+TEST(assetImport, dataWrittenThatDoesNotShowWhatWasMeantIsNotPutInPlace) {
+  demoCopy copy;
+  auto image = copy.gameImage();
+  const std::size_t group0 = gameImage::kPlayerDescriptors + 4;
+  const std::size_t group2 = gameImage::kPlayerDescriptors + 2 * 8 + 4;
+  const uint32_t frames = uint32_t{image[group0]} << 24 | uint32_t{image[group0 + 1]} << 16 |
+                          uint32_t{image[group0 + 2]} << 8 | image[group0 + 3];
+  putNumber(image, group2, frames + 100, 4);
+  copy.writeGameImage(image);
+
+  // Frame 6 of group 0's set 1 is frame number 7, whose first 100 bytes the moved group shows
+  // as the end of its frame number 6.
+  const std::string sheet = "player-group-0-set-1.png";
+  rgbPicture edited = exportedPictures(copy.data()).at(sheet);
+  setPixel(edited, 6 * 32 + 5, 3, otherColour(edited, 6 * 32 + 5, 3));
+  editedFolder folder(copy.data());
+  folder.add(sheet, edited);
+  const auto problems = folder.refusals();
+  ASSERT_FALSE(problems.empty());
+  EXPECT_NE(problems[0].find("player-group-2-set-"), std::string::npos) << problems[0];
+  EXPECT_NE(problems[0].find("the data written stores it otherwise"), std::string::npos)
+      << problems[0];
+  for (const auto& entry : fs::directory_iterator(folder.out().parent_path()))
+    EXPECT_EQ(entry.path().filename().string().find(".out.partial"), std::string::npos);
 }
 
 TEST(assetImport, aTextPageThatDoesNotFitOrHasOtherCharactersIsRefused) {

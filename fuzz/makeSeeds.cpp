@@ -2,8 +2,10 @@
 // folder of further data directories (the regression cases, one folder each):
 //   sablewind-fuzz-seeds DATA_DIRECTORY CORPUS_ROOT [CASES_DIRECTORY]
 // writes CORPUS_ROOT/<target>/seed-* for every target.
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "data/packedFile.h"
 #include "fuzzSupport.h"
 #include "graphics/pngFile.h"
+#include "toolkit/assetExport.h"
 
 namespace {
 
@@ -203,6 +206,41 @@ void addOptionSeeds(const std::filesystem::path& root) {
   }
 }
 
+// The import fuzzer's inputs: the index of a picture among the sorted names of the export (two
+// bytes), then its PNG file as export writes it (one of each kind); and a text page file.
+bool seedsImport(const std::string& name) {
+  return name.starts_with("level-3-room-2") || name == "level-3-title.png" ||
+         name == "level-3-strip.png" || name.find("-group-1-set-0") != std::string::npos ||
+         name == "glyphs.png" || name == "panel.png" || name == "logo-tessary.png";
+}
+
+void addImportSeeds(const std::filesystem::path& root, const std::filesystem::path& data) {
+  corpus seeds(root, "importFuzzer");
+  std::vector<std::string> names;
+  std::map<std::string, rgbPicture> pictures;
+  assetSink sink;
+  sink.picture = [&](const std::string& name, const rgbPicture& picture) {
+    names.push_back(name);
+    if (seedsImport(name)) pictures[name] = picture;
+  };
+  sink.text = [&](const std::string& name, const std::string& text) {
+    if (name != "text-screen-6.txt") return;
+    std::vector<uint8_t> input{0, 0};
+    input.insert(input.end(), text.begin(), text.end());
+    seeds.add("text", input);
+  };
+  renderAssets(data, {.native = true, .opaque = false}, sink);
+  std::sort(names.begin(), names.end());
+  for (const auto& [name, picture] : pictures) {
+    const auto index =
+        static_cast<std::size_t>(std::find(names.begin(), names.end(), name) - names.begin());
+    std::vector<uint8_t> input{static_cast<uint8_t>(index >> 8), static_cast<uint8_t>(index)};
+    const auto png = encodePng(picture);
+    input.insert(input.end(), png.begin(), png.end());
+    seeds.add(name, input);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -226,6 +264,7 @@ int main(int argc, char** argv) {
   addDataSetSeeds(root, files, *image);
   addPngSeeds(root);
   addOptionSeeds(root);
+  addImportSeeds(root, data);
   if (argc == 4) addCaseSeeds(root, argv[3], *image);
   return 0;
 }

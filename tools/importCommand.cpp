@@ -70,8 +70,8 @@ int runImport(const std::vector<std::string>& arguments) {
   for (const auto& warning : report.warnings)
     std::fprintf(stderr, "sablewind-tool: warning: %s\n", warning.c_str());
   if (report.editedFiles.empty()) {
-    std::printf("no picture or text page differs from the data; %s written unchanged\n",
-                parsed.folders[1].c_str());
+    std::printf("no picture or text page differs from the data; %s %s\n", parsed.folders[1].c_str(),
+                parsed.options.changedFilesOnly ? "holds no file" : "holds a copy of the data");
     return kExitOk;
   }
   std::printf("changed: %s\n", listed(report.editedFiles).c_str());

@@ -361,7 +361,12 @@ importRefused::importRefused(std::vector<std::string> problems)
       problems_(std::move(problems)) {}
 
 importReport importAssets(const dataFolders& data, const std::filesystem::path& folder,
-                          const std::filesystem::path& outDirectory, const importOptions& options) {
+                          const std::filesystem::path& outputFolder, const importOptions& options) {
+  // "out/" names the folder "out", whose staging folder lies beside it.
+  std::filesystem::path outDirectory = outputFolder.lexically_normal();
+  if (outDirectory.has_parent_path() && outDirectory.filename().empty())
+    outDirectory = outDirectory.parent_path();
+  if (outDirectory.empty()) throw importRefused({"the output folder needs a name"});
   checkPlaces(data, folder, outDirectory);
   folderComparison comparison = compareFolder(data, folder);
   std::vector<std::string> problems = comparison.problems;

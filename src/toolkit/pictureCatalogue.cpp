@@ -1,6 +1,7 @@
 #include "toolkit/pictureCatalogue.h"
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 #include "authoring/bitplaneWriter.h"
@@ -106,8 +107,10 @@ pictureFormat spriteFormat(uint16_t width, uint16_t height, unsigned planes) {
 
 // The offset of part inside whole, when it lies there.
 std::optional<std::size_t> offsetIn(std::span<const uint8_t> part, std::span<const uint8_t> whole) {
-  if (part.empty() || part.data() < whole.data() ||
-      part.data() + part.size() > whole.data() + whole.size())
+  // Spans of other buffers compare by the total order of pointers.
+  const std::less<const uint8_t*> before;
+  if (part.empty() || before(part.data(), whole.data()) ||
+      before(whole.data() + whole.size(), part.data() + part.size()))
     return std::nullopt;
   return static_cast<std::size_t>(part.data() - whole.data());
 }

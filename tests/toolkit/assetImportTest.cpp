@@ -111,53 +111,59 @@ TEST(assetImport, anUnchangedExportGivesTheDataBackFileForFile) {
   EXPECT_EQ(filesBelow(out.path() / "data"), filesBelow(demoDataDirectory()));
 }
 
+struct pixelCase {
+  std::string picture;
+  int x;
+  int y;
+  std::string dataFile;
+};
+
+class onePixelOfEachKind : public ::testing::TestWithParam<pixelCase> {};
+
+TEST_P(onePixelOfEachKind, changesOnlyItsBytes) {
+  const auto& [name, x, y, dataFile] = GetParam();
+  rgbPicture edited = exported(name);
+  setPixel(edited, x, y, otherColour(edited, x, y));
+  editedFolder folder;
+  folder.add(name, edited);
+  const importReport report = folder.import();
+  EXPECT_EQ(report.editedFiles, std::vector<std::string>{name});
+  ASSERT_EQ(changedFiles(folder.out()), std::set<std::string>{dataFile});
+  const auto before = filesBelow(demoDataDirectory()).at(dataFile);
+  const auto after = filesBelow(folder.out()).at(dataFile);
+  EXPECT_LE(differingBytes(unpackedBytes(before), unpackedBytes(after)), 4u);
+  EXPECT_EQ(unpackedBytes(before).size(), unpackedBytes(after).size());
+  // A sheet may show the frame again: only that frame's same pixel may differ there.
+  const rgbPicture again = exportedPictures(folder.out()).at(name);
+  for (int row = 0; row < again.height; ++row)
+    for (int column = 0; column < again.width; ++column)
+      if (pixelAt(again, column, row) != pixelAt(edited, column, row)) {
+        EXPECT_TRUE(name.find("-group-") != std::string::npos && row == y && column % 32 == x % 32)
+            << column << ", " << row;
+      }
+  EXPECT_EQ(pixelAt(again, x, y), pixelAt(edited, x, y));
+}
+
 // One pixel of each kind of picture changed to another colour of its picture: only the file
 // that stores it changes, and there only the bytes of that pixel (one bit in each plane word at
 // most); exported again, the picture is the edited one.
-TEST(assetImport, onePixelOfEachKindChangesOnlyItsBytes) {
-  struct pixelCase {
-    std::string picture;
-    int x;
-    int y;
-    std::string dataFile;
-  };
-  const pixelCase cases[] = {
-      {"level-2-room-1-background.png", 100, 50, "Disk1/$00000004"},
-      {"level-1-room-2-overlay-1.png", 3, 2, "Disk1/$00000003"},
-      {"level-1-room-2-item.png", 7, 5, "Game"},
-      {"player-group-0-set-0.png", 12, 20, "Game"},
-      {"enemy-group-2-set-1.png", 40, 30, "Game"},
-      {"glyphs.png", 9, 3, "Game"},
-      {"level-3-title.png", 60, 40, "Disk1/$00000017"},
-      {"level-5-strip.png", 30, 20, "Disk1/$00000017"},
-      {"panel.png", 200, 150, "$00000016"},
-      {"logo-corvane.png", 160, 100, "Corvane"},
-  };
-  for (const auto& [name, x, y, dataFile] : cases) {
-    SCOPED_TRACE(name);
-    rgbPicture edited = exported(name);
-    setPixel(edited, x, y, otherColour(edited, x, y));
-    editedFolder folder;
-    folder.add(name, edited);
-    const importReport report = folder.import();
-    EXPECT_EQ(report.editedFiles, std::vector<std::string>{name});
-    ASSERT_EQ(changedFiles(folder.out()), std::set<std::string>{dataFile});
-    const auto before = filesBelow(demoDataDirectory()).at(dataFile);
-    const auto after = filesBelow(folder.out()).at(dataFile);
-    EXPECT_LE(differingBytes(unpackedBytes(before), unpackedBytes(after)), 4u);
-    EXPECT_EQ(unpackedBytes(before).size(), unpackedBytes(after).size());
-    // A sheet may show the frame again: only that frame's same pixel may differ there.
-    const rgbPicture again = exportedPictures(folder.out()).at(name);
-    for (int row = 0; row < again.height; ++row)
-      for (int column = 0; column < again.width; ++column)
-        if (pixelAt(again, column, row) != pixelAt(edited, column, row)) {
-          EXPECT_TRUE(name.find("-group-") != std::string::npos && row == y &&
-                      column % 32 == x % 32)
-              << column << ", " << row;
-        }
-    EXPECT_EQ(pixelAt(again, x, y), pixelAt(edited, x, y));
-  }
-}
+INSTANTIATE_TEST_SUITE_P(
+    assetImport, onePixelOfEachKind,
+    ::testing::Values(pixelCase{"level-2-room-1-background.png", 100, 50, "Disk1/$00000004"},
+                      pixelCase{"level-1-room-2-overlay-1.png", 3, 2, "Disk1/$00000003"},
+                      pixelCase{"level-1-room-2-item.png", 7, 5, "Game"},
+                      pixelCase{"player-group-0-set-0.png", 12, 20, "Game"},
+                      pixelCase{"enemy-group-2-set-1.png", 40, 30, "Game"},
+                      pixelCase{"glyphs.png", 9, 3, "Game"},
+                      pixelCase{"level-3-title.png", 60, 40, "Disk1/$00000017"},
+                      pixelCase{"level-5-strip.png", 30, 20, "Disk1/$00000017"},
+                      pixelCase{"panel.png", 200, 150, "$00000016"},
+                      pixelCase{"logo-corvane.png", 160, 100, "Corvane"}),
+    [](const ::testing::TestParamInfo<pixelCase>& info) {
+      std::string name = info.param.picture.substr(0, info.param.picture.size() - 4);
+      std::replace(name.begin(), name.end(), '-', '_');
+      return name;
+    });
 
 TEST(assetImport, aTitleEditShowsInEveryLevelsTitle) {
   rgbPicture edited = exported("level-2-title.png");

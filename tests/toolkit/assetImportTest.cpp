@@ -244,51 +244,62 @@ TEST(assetImport, aTransparentSpritePixelBecomesTheKeyColour) {
   EXPECT_TRUE(transparentAt(exportedPictures(folder.out()).at(name), x, 2));
 }
 
-TEST(assetImport, picturesThatDoNotFitAreRefusedWithTheirFileAndReason) {
-  using namespace demo;
-  const uint32_t red = rawColour(sharedPalette()[shared::kRed]);
-  const uint32_t black = rawColour(sharedPalette()[shared::kBlack]);
-  struct refusalCase {
-    std::string picture;
-    std::function<void(rgbPicture&)> edit;
-    std::string reason;
-  };
-  const refusalCase cases[] = {
-      {"level-1-room-1-background.png",
-       [](rgbPicture& p) {
-         p.width = p.height = 16;
-         p.rgb.resize(16 * 16 * 3);
-       },
-       "16 x 16 pixels; the picture is 240 x 144"},
-      {"level-1-room-1-background.png", [](rgbPicture& p) { setPixel(p, 3, 4, 0xFF00FF); },
-       "the colour #FF00FF at (3, 4) is not in the picture's palette"},
-      {"level-1-room-1-background.png", [](rgbPicture& p) { setPixel(p, 3, 4, 0, 0); },
-       "the pixel at (3, 4) is transparent, but the picture has no key colour"},
-      {"panel.png", [](rgbPicture& p) { setPixel(p, 3, 4, 0xFF00FF); },
-       "--palette lets the picture take a new one"},
-      {"level-1-room-2-item.png", [](rgbPicture& p) { setPixel(p, 3, 4, 0x808080, 128); },
-       "the pixel at (3, 4) is partly transparent (alpha 128)"},
-      {"level-2-strip.png", [&](rgbPicture& p) { setPixel(p, 3, 39, red); },
-       "the pixel at (3, 39) shows nothing the data stores"},
-      {"player-group-0-set-0.png", [&](rgbPicture& p) { setPixel(p, 3, 4, red); },
-       "is palette entry 9, which a picture of 3 planes cannot hold"},
-      {"glyphs.png", [&](rgbPicture& p) { setPixel(p, 3, 4, red); },
-       "is palette entry 9, which a picture of 3 planes cannot hold"},
-      {"enemy-group-0-set-0.png", [&](rgbPicture& p) { setPixel(p, 3, 4, black); },
-       "which a sprite cannot hold (its all-zero pixels draw entry 13)"},
-  };
-  for (const auto& [name, edit, reason] : cases) {
-    SCOPED_TRACE(name + ": " + reason);
-    rgbPicture edited = exported(name);
-    edit(edited);
-    editedFolder folder;
-    folder.add(name, edited);
-    const auto problems = folder.refusals();
-    ASSERT_EQ(problems.size(), 1u);
-    EXPECT_TRUE(problems[0].starts_with(name + ": ")) << problems[0];
-    EXPECT_NE(problems[0].find(reason), std::string::npos) << problems[0];
-  }
+// The colour of an entry of the shared palette.
+uint32_t shared(uint8_t entry) {
+  return rawColour(demo::sharedPalette()[entry]);
 }
+
+struct refusalCase {
+  std::string picture;
+  std::function<void(rgbPicture&)> edit;
+  std::string reason;
+};
+
+class aPictureThatDoesNotFit : public ::testing::TestWithParam<refusalCase> {};
+
+TEST_P(aPictureThatDoesNotFit, isRefusedWithItsFileAndTheReason) {
+  const auto& [name, edit, reason] = GetParam();
+  rgbPicture edited = exported(name);
+  edit(edited);
+  editedFolder folder;
+  folder.add(name, edited);
+  const auto problems = folder.refusals();
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_TRUE(problems[0].starts_with(name + ": ")) << problems[0];
+  EXPECT_NE(problems[0].find(reason), std::string::npos) << problems[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    assetImport, aPictureThatDoesNotFit,
+    ::testing::Values(
+        refusalCase{"level-1-room-1-background.png",
+                    [](rgbPicture& p) {
+                      p.width = p.height = 16;
+                      p.rgb.resize(16 * 16 * 3);
+                    },
+                    "16 x 16 pixels; the picture is 240 x 144"},
+        refusalCase{"level-1-room-1-background.png",
+                    [](rgbPicture& p) { setPixel(p, 3, 4, 0xFF00FF); },
+                    "the colour #FF00FF at (3, 4) is not in the picture's palette"},
+        refusalCase{"level-1-room-1-background.png", [](rgbPicture& p) { setPixel(p, 3, 4, 0, 0); },
+                    "the pixel at (3, 4) is transparent, but the picture has no key colour"},
+        refusalCase{"panel.png", [](rgbPicture& p) { setPixel(p, 3, 4, 0xFF00FF); },
+                    "--palette lets the picture take a new one"},
+        refusalCase{"level-1-room-2-item.png",
+                    [](rgbPicture& p) { setPixel(p, 3, 4, 0x808080, 128); },
+                    "the pixel at (3, 4) is partly transparent (alpha 128)"},
+        refusalCase{"level-2-strip.png",
+                    [](rgbPicture& p) { setPixel(p, 3, 39, shared(demo::shared::kRed)); },
+                    "the pixel at (3, 39) shows nothing the data stores"},
+        refusalCase{"player-group-0-set-0.png",
+                    [](rgbPicture& p) { setPixel(p, 3, 4, shared(demo::shared::kRed)); },
+                    "is palette entry 9, which a picture of 3 planes cannot hold"},
+        refusalCase{"glyphs.png",
+                    [](rgbPicture& p) { setPixel(p, 3, 4, shared(demo::shared::kRed)); },
+                    "is palette entry 9, which a picture of 3 planes cannot hold"},
+        refusalCase{"enemy-group-0-set-0.png",
+                    [](rgbPicture& p) { setPixel(p, 3, 4, shared(demo::shared::kBlack)); },
+                    "which a sprite cannot hold (its all-zero pixels draw entry 13)"}));
 
 // The composed rooms and the text pages are drawn from other files: an edit there is left out
 // with a warning that says where to make it.

@@ -165,5 +165,18 @@ TEST(engineMods, aModFolderThatIsNotThereEndsTheRunWithOneLine) {
       << result.err;
 }
 
+// A mod may replace the game image, but the data directory is the folder that holds one.
+TEST(engineMods, theDataDirectoryMustHoldTheGameImageEvenWhenAModHasOne) {
+  temporaryDirectory folder;
+  folder.write("data/readme.txt", std::vector<uint8_t>{'x'});
+  fs::create_directories(folder.path() / "mod");
+  fs::copy_file(demoDataDirectory() / "Game", folder.path() / "mod" / "Game");
+  const programResult result =
+      runProgram({SABLEWIND_ENGINE, "--headless", "--frames", "1", "--data",
+                  (folder.path() / "data").string(), "--mod", (folder.path() / "mod").string()});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE(result.err.find("no game image"), std::string::npos) << result.err;
+}
+
 }  // namespace
 }  // namespace Sablewind

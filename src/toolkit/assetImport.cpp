@@ -26,6 +26,7 @@ namespace {
 
 const std::string kGameImage = "Game";
 constexpr std::size_t kTextPages = std::size(gameImage::kTextScreens);
+constexpr std::uintmax_t kLargestTextPage = 1 << 16;
 
 std::string sizeText(int width, int height) {
   return std::to_string(width) + " x " + std::to_string(height);
@@ -118,7 +119,18 @@ folderComparison compareFolder(const dataFolders& data, const std::filesystem::p
   };
   sink.text = [&](const std::string& name, const std::string&) {
     comparison.names.insert(name);
-    if (auto text = readText(folder / name)) comparison.texts[name] = std::move(*text);
+    std::error_code error;
+    const auto path = folder / name;
+    if (!std::filesystem::is_regular_file(path, error)) return;
+    // A page holds a few hundred bytes; its file is not read past a bound.
+    if (std::filesystem::file_size(path, error) > kLargestTextPage) {
+      comparison.problems.push_back(name + ": larger than a text page file can be (" +
+                                    std::to_string(kLargestTextPage) + " bytes)");
+    } else if (auto text = readText(path)) {
+      comparison.texts[name] = std::move(*text);
+    } else {
+      comparison.problems.push_back(name + ": cannot be read");
+    }
   };
   renderAssets(data, {.native = true, .opaque = false}, sink);
   std::error_code error;

@@ -475,6 +475,7 @@ TEST(assetImport, aTextPageThatDoesNotFitOrHasOtherCharactersIsRefused) {
       {"8 8 |lower case|\n", "line 1: 'l' is not in the font's code page"},
       {"8 |NO COLUMN|\n", "line 1: the column must be a number from 0 to 255"},
       {"# only a comment\n", "a text page holds at least one line"},
+      {std::string(70000, '#'), "larger than a text page file can be (65536 bytes)"},
   };
   for (const auto& [text, reason] : cases) {
     SCOPED_TRACE(reason);

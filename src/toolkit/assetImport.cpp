@@ -243,9 +243,7 @@ void checkPlaces(const dataFolders& data, const std::filesystem::path& folder,
 class stagingFolder {
  public:
   explicit stagingFolder(const std::filesystem::path& outDirectory)
-      : target_(outDirectory),
-        path_(outDirectory.parent_path() /
-              ("." + outDirectory.filename().string() + ".partial-" + std::to_string(getpid()))) {
+      : target_(outDirectory), path_(besideName(outDirectory)) {
     std::filesystem::create_directories(path_);
   }
   ~stagingFolder() {
@@ -278,6 +276,15 @@ class stagingFolder {
   }
 
  private:
+  // ".NAME.partial-PID" beside NAME.
+  static std::filesystem::path besideName(const std::filesystem::path& outDirectory) {
+    std::string name = ".";
+    name += outDirectory.filename().string();
+    name += ".partial-";
+    name += std::to_string(getpid());
+    return outDirectory.parent_path() / name;
+  }
+
   std::filesystem::path target_;
   std::filesystem::path path_;
   bool placed_ = false;
@@ -287,7 +294,7 @@ class stagingFolder {
 struct intendedData {
   const pictureCatalogue& catalogue;
   std::map<std::size_t, std::vector<int16_t>> raw;
-  const std::map<std::size_t, pictureChanges::newPalette>& palettes;
+  std::map<std::size_t, pictureChanges::newPalette> palettes;
   std::vector<std::vector<textRecord>> pages;
 };
 
@@ -351,19 +358,76 @@ std::vector<std::string> verify(const dataFolders& written, const folderComparis
 }
 
 // The files that show a changed picture but were not edited.
-std::vector<std::string> alsoShowing(
-    const pictureCatalogue& catalogue, const std::map<std::size_t, std::vector<int16_t>>& raw,
-    const std::map<std::size_t, pictureChanges::newPalette>& palettes,
-    const std::vector<std::string>& edited) {
+std::vector<std::string> alsoShowing(const pictureCatalogue& catalogue,
+                                     const intendedData& intended,
+                                     const std::vector<std::string>& edited) {
   std::vector<std::string> names;
   for (const auto& [name, views] : catalogue.views) {
     if (std::find(edited.begin(), edited.end(), name) != edited.end()) continue;
     if (std::any_of(views.begin(), views.end(), [&](const pictureView& view) {
-          return raw.contains(view.picture) || palettes.contains(view.picture);
+          return intended.raw.contains(view.picture) || intended.palettes.contains(view.picture);
         }))
       names.push_back(name);
   }
   return names;
+}
+
+// The output folder by its own name: "out/" names the folder "out".
+std::filesystem::path outputName(const std::filesystem::path& given) {
+  std::filesystem::path name = given.lexically_normal();
+  if (name.has_parent_path() && name.filename().empty()) name = name.parent_path();
+  if (name.empty()) throw importRefused({"the output folder needs a name"});
+  return name;
+}
+
+// What the folder changes, against the data: the pictures, their palettes and the text pages.
+// Throws importRefused with every problem found.
+intendedData takeChanges(const pictureCatalogue& catalogue, const folderComparison& comparison,
+                         const importOptions& options, std::vector<pageChange>& pages) {
+  std::vector<std::string> problems = comparison.problems;
+  pictureChanges changes(catalogue, options.newPalettes);
+  for (const auto& [name, picture] : comparison.pictures)
+    changes.take(name, picture.exported, picture.edited);
+  problems.insert(problems.end(), changes.problems.begin(), changes.problems.end());
+  pages = changedPages(catalogue, comparison.texts, problems);
+  if (!problems.empty()) throw importRefused(problems);
+  intendedData intended{catalogue, changes.changedPictures(), changes.newPalettes(), {}};
+  for (const storedTextPage& page : catalogue.textPages) intended.pages.push_back(page.lines);
+  for (const pageChange& page : pages) intended.pages[page.index] = page.lines;
+  return intended;
+}
+
+// The changed data files, packed as they were, by the name the engine asks for.
+std::map<std::string, byteBuffer> rewriteData(const intendedData& intended,
+                                              const std::vector<pageChange>& pages) {
+  const pictureCatalogue& catalogue = intended.catalogue;
+  dataRewrite rewrite(catalogue);
+  for (const auto& [index, raw] : intended.raw)
+    rewrite.write(catalogue.pictures[index].place, planesOf(catalogue.pictures[index], raw));
+  for (const auto& [index, palette] : intended.palettes)
+    rewrite.write(*catalogue.pictures[index].palettePlace, palette.words);
+  for (const pageChange& page : pages)
+    rewrite.write(
+        {kGameImage, std::nullopt, catalogue.textPages[page.index].offset, page.bytes.size()},
+        page.bytes);
+  return rewrite.finish();
+}
+
+// Each changed file where the data keeps it, the others copied (or left out for a mod); returns
+// the data folders the written data is to be read as.
+dataFolders fillOutput(const stagingFolder& staging, const dataFolders& data,
+                       const pictureCatalogue& catalogue,
+                       const std::map<std::string, byteBuffer>& stored, bool changedFilesOnly) {
+  std::map<std::filesystem::path, const byteBuffer*> writtenAt;
+  for (const auto& [name, bytes] : stored) writtenAt[*catalogue.files.at(name).path] = &bytes;
+  if (!changedFilesOnly)
+    for (const layeredFile& file : layeredFiles(data))
+      if (!writtenAt.contains(file.relative)) staging.copy(file.relative, file.source);
+  for (const auto& [relative, bytes] : writtenAt) staging.write(relative, *bytes);
+  if (!changedFilesOnly) return dataFolders(staging.path());
+  dataFolders laid = data;
+  laid.mods.push_back(staging.path());
+  return laid;
 }
 
 }  // namespace
@@ -374,66 +438,27 @@ importRefused::importRefused(std::vector<std::string> problems)
 
 importReport importAssets(const dataFolders& data, const std::filesystem::path& folder,
                           const std::filesystem::path& outputFolder, const importOptions& options) {
-  // "out/" names the folder "out", whose staging folder lies beside it.
-  std::filesystem::path outDirectory = outputFolder.lexically_normal();
-  if (outDirectory.has_parent_path() && outDirectory.filename().empty())
-    outDirectory = outDirectory.parent_path();
-  if (outDirectory.empty()) throw importRefused({"the output folder needs a name"});
+  const std::filesystem::path outDirectory = outputName(outputFolder);
   checkPlaces(data, folder, outDirectory);
-  folderComparison comparison = compareFolder(data, folder);
-  std::vector<std::string> problems = comparison.problems;
-
+  const folderComparison comparison = compareFolder(data, folder);
   headlessGame game(data);
   const pictureCatalogue catalogue(game, sheetFramesOf(comparison.exported));
-  pictureChanges changes(catalogue, options.newPalettes);
-  for (const auto& [name, picture] : comparison.pictures)
-    changes.take(name, picture.exported, picture.edited);
-  problems.insert(problems.end(), changes.problems.begin(), changes.problems.end());
-  const std::vector<pageChange> pages = changedPages(catalogue, comparison.texts, problems);
-  if (!problems.empty()) throw importRefused(problems);
+  std::vector<pageChange> pages;
+  const intendedData intended = takeChanges(catalogue, comparison, options, pages);
 
   importReport report;
   report.warnings = comparison.warnings;
   for (const auto& [name, picture] : comparison.pictures) report.editedFiles.push_back(name);
   for (const pageChange& page : pages)
     report.editedFiles.push_back(assetNames::textPageText(page.index));
+  report.alsoChanged = alsoShowing(catalogue, intended, report.editedFiles);
+  const std::map<std::string, byteBuffer> stored = rewriteData(intended, pages);
+  for (const auto& [name, bytes] : stored)
+    report.changedFiles.push_back(catalogue.files.at(name).shownName());
 
-  dataRewrite rewrite(catalogue);
-  const auto changedRaw = changes.changedPictures();
-  report.alsoChanged =
-      alsoShowing(catalogue, changedRaw, changes.newPalettes(), report.editedFiles);
-  for (const auto& [index, raw] : changedRaw)
-    rewrite.write(catalogue.pictures[index].place, planesOf(catalogue.pictures[index], raw));
-  for (const auto& [index, palette] : changes.newPalettes())
-    rewrite.write(*catalogue.pictures[index].palettePlace, palette.words);
-  intendedData intended{catalogue, changedRaw, changes.newPalettes(), {}};
-  for (const storedTextPage& page : catalogue.textPages) intended.pages.push_back(page.lines);
-  for (const pageChange& page : pages) {
-    rewrite.write(
-        {kGameImage, std::nullopt, catalogue.textPages[page.index].offset, page.bytes.size()},
-        page.bytes);
-    intended.pages[page.index] = page.lines;
-  }
-  std::map<std::string, byteBuffer> stored = rewrite.finish();
-
-  // Each changed file where the data keeps it, the others copied (or left out for a mod).
   stagingFolder staging(outDirectory);
-  std::map<std::filesystem::path, const byteBuffer*> writtenAt;
-  for (const auto& [name, bytes] : stored) {
-    const storedFile& file = catalogue.files.at(name);
-    writtenAt[*file.path] = &bytes;
-    report.changedFiles.push_back(file.shownName());
-  }
-  if (!options.changedFilesOnly)
-    for (const layeredFile& file : layeredFiles(data))
-      if (!writtenAt.contains(file.relative)) staging.copy(file.relative, file.source);
-  for (const auto& [relative, bytes] : writtenAt) staging.write(relative, *bytes);
-
-  dataFolders written(staging.path());
-  if (options.changedFilesOnly) {
-    written = data;
-    written.mods.push_back(staging.path());
-  }
+  const dataFolders written =
+      fillOutput(staging, data, catalogue, stored, options.changedFilesOnly);
   if (auto failed = verify(written, comparison, intended); !failed.empty())
     throw importRefused(failed);
   staging.place();

@@ -114,6 +114,91 @@ void pictureChanges::take(const std::string& name, const rgbPicture& exported,
   }
 }
 
+namespace {
+
+// The palette entry a changed pixel takes: the first of its colour, the zero colour first, and
+// the plane value of the first such entry the format can hold.
+struct rawChoice {
+  std::optional<uint8_t> matched;
+  std::optional<int16_t> raw;
+};
+
+rawChoice chooseRaw(const storedPicture& picture, bool key, uint32_t colour) {
+  std::vector<uint8_t> order{picture.format.zeroColour};
+  for (uint8_t index = 0; index < kPaletteEntries; ++index)
+    if (index != picture.format.zeroColour) order.push_back(index);
+  rawChoice choice;
+  for (uint8_t index : order) {
+    const uint32_t entry = rawOf(picture.colours[index]);
+    if (key ? !(picture.sprite() && entry == kLightGrey) : entry != colour) continue;
+    if (!choice.matched) choice.matched = index;
+    if ((choice.raw = rawForIndex(picture.format, index))) break;
+  }
+  return choice;
+}
+
+// Why a pixel's colour has no plane value in the picture.
+std::string unheldColour(const storedPicture& picture, const rawChoice& choice, bool key,
+                         uint32_t colour, const std::string& name, int x, int y) {
+  if (!choice.matched && key)
+    return name + ": the pixel at " + place(x, y) + " is transparent, but " +
+           (picture.sprite() ? "the picture's palette has no light grey, the sprites' key colour"
+                             : "the picture has no key colour");
+  const std::string what = name + ": the colour " + colourName(colour) + " at " + place(x, y);
+  if (!choice.matched)
+    return what + " is not in the picture's palette" +
+           (picture.ownPalette ? " (--palette lets the picture take a new one)" : "");
+  return what + " is palette entry " + std::to_string(*choice.matched) + ", which " +
+         (*choice.matched == 0 && picture.sprite()
+              ? std::string("a sprite cannot hold (its all-zero pixels draw entry 13)")
+              : "a picture of " + std::to_string(picture.format.planes) + " planes cannot hold");
+}
+
+// The picture's palette with the colours used: entries whose colour is still used keep it (and
+// their word); the new colours take the others in order.
+pictureChanges::newPalette paletteWith(const storedPicture& picture, std::span<const uint8_t> words,
+                                       const std::set<uint32_t>& used) {
+  pictureChanges::newPalette palette;
+  palette.colours = picture.colours;
+  std::copy_n(words.begin(), palette.words.size(), palette.words.begin());
+  std::vector<uint8_t> free;
+  for (uint8_t index = 0; index < kPaletteEntries; ++index)
+    if (!used.contains(rawOf(palette.colours[index]))) free.push_back(index);
+  auto next = free.begin();
+  for (uint32_t colour : used) {
+    if (std::any_of(palette.colours.begin(), palette.colours.end(),
+                    [&](const paletteEntry& entry) { return rawOf(entry) == colour; }))
+      continue;
+    const uint8_t index = *next++;
+    palette.colours[index] = {static_cast<uint8_t>(colour >> 16), static_cast<uint8_t>(colour >> 8),
+                              static_cast<uint8_t>(colour)};
+    const uint16_t word = wordOf(colour);
+    palette.words[2 * index] = static_cast<uint8_t>(word >> 8);
+    palette.words[2 * index + 1] = static_cast<uint8_t>(word);
+  }
+  return palette;
+}
+
+// The plane values that draw the given colours with the palette; a pixel whose colour its
+// entry still has keeps its value.
+std::vector<int16_t> reindexed(const storedPicture& picture,
+                               const pictureChanges::newPalette& palette,
+                               const std::vector<uint32_t>& given) {
+  std::vector<int16_t> raw = picture.raw;
+  for (std::size_t pixel = 0; pixel < raw.size(); ++pixel) {
+    if (raw[pixel] < 0 || rawOf(palette.colours[picture.indexOf(raw[pixel])]) == given[pixel])
+      continue;
+    for (uint8_t index = 0; index < kPaletteEntries; ++index) {
+      if (rawOf(palette.colours[index]) != given[pixel]) continue;
+      raw[pixel] = *rawForIndex(picture.format, index);
+      break;
+    }
+  }
+  return raw;
+}
+
+}  // namespace
+
 std::optional<std::string> pictureChanges::assign(const std::string& name, const rgbPicture& edited,
                                                   int x, int y, const target& at) {
   const std::size_t pixel = static_cast<std::size_t>(y) * edited.width + x;
@@ -127,36 +212,12 @@ std::optional<std::string> pictureChanges::assign(const std::string& name, const
     return where + " lies in a picture the data holds only in part; it cannot change";
   const uint32_t colour = edited.rawAt(pixel);
   const bool key = kind == pixelKind::transparent || (picture.sprite() && colour == kLightGrey);
-  // The zero colour first, then the entries in order.
-  std::vector<uint8_t> order{picture.format.zeroColour};
-  for (uint8_t index = 0; index < kPaletteEntries; ++index)
-    if (index != picture.format.zeroColour) order.push_back(index);
-  std::optional<uint8_t> matched;
-  std::optional<int16_t> raw;
-  for (uint8_t index : order) {
-    const uint32_t entry = rawOf(picture.colours[index]);
-    if (key ? !(picture.sprite() && entry == kLightGrey) : entry != colour) continue;
-    if (!matched) matched = index;
-    if ((raw = rawForIndex(picture.format, index))) break;
-  }
-  if (!matched && key)
-    return where + " is transparent, but " +
-           (picture.sprite() ? "the picture's palette has no light grey, the sprites' key colour"
-                             : "the picture has no key colour");
-  if (!matched)
-    return name + ": the colour " + colourName(colour) + " at " + place(x, y) +
-           " is not in the picture's palette" +
-           (picture.ownPalette ? " (--palette lets the picture take a new one)" : "");
-  if (!raw)
-    return name + ": the colour " + colourName(colour) + " at " + place(x, y) +
-           " is palette entry " + std::to_string(*matched) + ", which " +
-           (*matched == 0 && picture.sprite()
-                ? std::string("a sprite cannot hold (its all-zero pixels draw entry 13)")
-                : "a picture of " + std::to_string(picture.format.planes) + " planes cannot hold");
+  const rawChoice choice = chooseRaw(picture, key, colour);
+  if (!choice.raw) return unheldColour(picture, choice, key, colour, name, x, y);
   const auto cell =
       std::make_pair(at.picture, static_cast<std::size_t>(at.y) * picture.format.width + at.x);
-  auto [known, added] = assigned_.try_emplace(cell, assignment{*raw, name, x, y});
-  if (!added && known->second.raw != *raw)
+  auto [known, added] = assigned_.try_emplace(cell, assignment{*choice.raw, name, x, y});
+  if (!added && known->second.raw != *choice.raw)
     return where + " and the pixel at " + place(known->second.x, known->second.y) + " of " +
            known->second.file + " show one stored pixel, but in different colours";
   return std::nullopt;
@@ -167,7 +228,6 @@ std::optional<std::string> pictureChanges::repaint(const std::string& name,
                                                    const rgbPicture& edited,
                                                    const pictureView& view) {
   const storedPicture& picture = catalogue_.pictures[view.picture];
-  const pictureFormat& format = picture.format;
   // The colour each stored pixel is given.
   std::vector<uint32_t> given(picture.raw.size(), 0);
   std::set<uint32_t> used;
@@ -187,48 +247,19 @@ std::optional<std::string> pictureChanges::repaint(const std::string& name,
       if (!paletteCanMake(colour))
         return name + ": the colour " + colourName(colour) + " at " + place(x, y) +
                " is not one a palette can make (red and green in steps of 16, blue of 32)";
-      given[static_cast<std::size_t>(y) * format.width + x] = colour;
+      given[static_cast<std::size_t>(y) * picture.format.width + x] = colour;
       used.insert(colour);
     }
   }
   if (used.size() > kPaletteEntries)
     return name + ": " + std::to_string(used.size()) + " colours; a picture holds 16";
-
-  newPalette palette;
-  palette.colours = picture.colours;
-  const auto& words =
-      catalogue_.unpacked.at({picture.palettePlace->file, picture.palettePlace->packedAt});
-  std::copy_n(words.begin() + static_cast<std::ptrdiff_t>(picture.palettePlace->offset),
-              palette.words.size(), palette.words.begin());
-  // Entries whose colour is still used keep it; the new colours take the others in order.
-  std::vector<uint8_t> free;
-  for (uint8_t index = 0; index < kPaletteEntries; ++index)
-    if (!used.contains(rawOf(palette.colours[index]))) free.push_back(index);
-  auto next = free.begin();
-  for (uint32_t colour : used) {
-    const bool present =
-        std::any_of(palette.colours.begin(), palette.colours.end(),
-                    [&](const paletteEntry& entry) { return rawOf(entry) == colour; });
-    if (present) continue;
-    const uint8_t index = *next++;
-    palette.colours[index] = {static_cast<uint8_t>(colour >> 16), static_cast<uint8_t>(colour >> 8),
-                              static_cast<uint8_t>(colour)};
-    const uint16_t word = wordOf(colour);
-    palette.words[2 * index] = static_cast<uint8_t>(word >> 8);
-    palette.words[2 * index + 1] = static_cast<uint8_t>(word);
-  }
-
-  std::vector<int16_t> raw = picture.raw;
-  for (std::size_t pixel = 0; pixel < raw.size(); ++pixel) {
-    if (raw[pixel] < 0 || rawOf(palette.colours[picture.indexOf(raw[pixel])]) == given[pixel])
-      continue;
-    for (uint8_t index = 0; index < kPaletteEntries; ++index) {
-      if (rawOf(palette.colours[index]) != given[pixel]) continue;
-      raw[pixel] = *rawForIndex(format, index);
-      break;
-    }
-  }
-  repainted_[view.picture] = std::move(raw);
+  const dataPlace& words = *picture.palettePlace;
+  const newPalette palette =
+      paletteWith(picture,
+                  std::span(catalogue_.unpacked.at({words.file, words.packedAt}))
+                      .subspan(words.offset, words.length),
+                  used);
+  repainted_[view.picture] = reindexed(picture, palette, given);
   if (palette.colours != picture.colours) palettes_[view.picture] = palette;
   return std::nullopt;
 }

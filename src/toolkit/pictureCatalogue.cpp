@@ -97,6 +97,11 @@ byteBuffer planesOf(const storedPicture& picture, const std::vector<int16_t>& ra
 
 namespace {
 
+// Where the palette shared by the glyphs, titles, items and frames lies.
+dataPlace sharedPalette() {
+  return {kGameImage, std::nullopt, gameImage::kSharedPalette, gameImage::kPaletteSize};
+}
+
 pictureFormat rowMajorFormat(uint16_t width, uint16_t height) {
   return {planeLayout::rowMajor, 4, 0, width, height};
 }
@@ -207,8 +212,7 @@ void pictureCatalogue::addScreens(headlessGame& game) {
 }
 
 void pictureCatalogue::addGlyphs(const gameData& store) {
-  const dataPlace palette{kGameImage, std::nullopt, gameImage::kSharedPalette,
-                          gameImage::kPaletteSize};
+  const dataPlace palette = sharedPalette();
   const pictureFormat format{planeLayout::glyph, 3, 0, graphicFont::kSize, graphicFont::kSize};
   for (std::size_t glyph = 0; glyph < store.fonts.size(); ++glyph) {
     const auto picture =
@@ -243,8 +247,7 @@ void pictureCatalogue::addActors(headlessGame& game, const sheetFrameCount& shee
   actorEnemy enemy(&shown, 0, 0, 0);
   // The engine's frames point into the store's image.
   const std::span<const uint8_t> image(store_->image);
-  const dataPlace palette{kGameImage, std::nullopt, gameImage::kSharedPalette,
-                          gameImage::kPaletteSize};
+  const dataPlace palette = sharedPalette();
   const std::pair<actor*, const actorKind*> actors[] = {{shown.player.get(), &actorPlayer::kKind},
                                                         {&enemy, &actorEnemy::kKind}};
   for (const auto& [owner, kind] : actors) {
@@ -282,34 +285,28 @@ void pictureCatalogue::addActors(headlessGame& game, const sheetFrameCount& shee
   }
 }
 
+// Where a level's rooms have their pictures: its two room files and the rooms' palette.
+struct pictureCatalogue::levelPlaces {
+  int32_t number;
+  const levelRecord& record;
+  std::string picturesFile;
+  std::string roomDataFile;
+  const byteBuffer* roomData;  // the room data as the catalogue unpacked it, or none
+  std::optional<dataPlace> roomPalette;
+};
+
 void pictureCatalogue::addLevel(headlessGame& game, int32_t number) {
   level& shown = game.enterLevel(number);
-  const dataPlace sharedPalette{kGameImage, std::nullopt, gameImage::kSharedPalette,
-                                gameImage::kPaletteSize};
-  const storedFile titles = findNumberedFile(*store_, level::kTitleFile);
-  std::optional<std::size_t> title;
-  std::optional<std::size_t> strip;
-  if (bytesOf(titles)) {
-    title = addPicture({titles.name, std::nullopt, 0, kTitleLength},
-                       rowMajorFormat(kTitleWidth, kTitleRows), *shown.titlePicture, sharedPalette,
-                       false);
-    strip = addPicture(
-        {titles.name, std::nullopt,
-         kTitleLength + static_cast<std::size_t>(number - 1) * kStripLength, kStripLength},
-        rowMajorFormat(kTitleWidth, kStripRows), *shown.levelStrip, sharedPalette, false);
-  }
-  show(assetNames::title(number), title, {0, 0, 0, kTitleWidth, kTitleRows, false});
-  show(assetNames::strip(number), strip, {0, 0, 0, kTitleWidth, kStripRows, false});
-
+  addTitles(shown, number);
   const levelRecord& record = shown.record;
   if (!record.loaded) return;
   const storedFile picturesFile = findNumberedFile(*store_, record.picturesFile);
   const storedFile roomDataFile = findNumberedFile(*store_, record.picturesFile + 1u);
   files.emplace(picturesFile.name, picturesFile);
-  const byteBuffer* roomData = bytesOf(roomDataFile);
-  std::optional<dataPlace> roomPalette;
-  if (roomData && record.paletteAddress >= record.roomDataAddress)
-    roomPalette =
+  levelPlaces places{
+      number, record, picturesFile.name, roomDataFile.name, bytesOf(roomDataFile), std::nullopt};
+  if (places.roomData && record.paletteAddress >= record.roomDataAddress)
+    places.roomPalette =
         dataPlace{roomDataFile.name, std::nullopt, record.paletteAddress - record.roomDataAddress,
                   gameImage::kPaletteSize};
 
@@ -320,45 +317,68 @@ void pictureCatalogue::addLevel(headlessGame& game, int32_t number) {
     layout.sizesOffset = *sizes + kPictureSizesSkip;
   const byteReader image(unpacked[{kGameImage, std::nullopt}]);
   for (uint16_t roomNumber : game.realRooms()) {
-    room& built = *shown.getOrCreateRoom(roomNumber);
     const auto background = findBackground(record, shown.roomPictures, roomNumber);
     const auto packedAt = offsetIn(background.picture, shown.roomPictures);
     layout.starts.push_back(packedAt.value_or(0));
     layout.sizes.push_back(byteReader(image).u16At(layout.sizesOffset + 2 * (roomNumber - 1u)));
-    std::optional<std::size_t> picture;
-    if (packedAt && bytesOf(picturesFile, packedAt))
-      picture = addPicture(
-          {picturesFile.name, packedAt, 0, fullLength(rowMajorFormat(room::kWidth, room::kHeight))},
-          rowMajorFormat(room::kWidth, room::kHeight), built, roomPalette, false);
-    show(assetNames::background(number, roomNumber), picture,
-         {0, 0, 0, room::kWidth, room::kHeight, false});
-    for (std::size_t index = 0; index < built.overlays.size(); ++index) {
-      const roomOverlay& overlay = *built.overlays[index];
-      const auto width = static_cast<uint16_t>(overlay.width / 2);
-      const auto height = static_cast<uint16_t>(overlay.height / 2);
-      std::optional<std::size_t> overlayPicture;
-      // The overlays point into the level's unpacked room data.
-      if (auto offset = roomData && record.roomData ? offsetIn(overlay.source, *record.roomData)
-                                                    : std::nullopt)
-        overlayPicture =
-            addPicture({roomDataFile.name, std::nullopt, *offset, overlay.source.size()},
-                       spriteFormat(width, height, 4), overlay, roomPalette, false);
-      show(assetNames::overlay(number, roomNumber, index + 1), overlayPicture,
-           {0, 0, 0, width, height, false});
-    }
-    if (built.item) {
-      const item& shownItem = *built.item;
-      const auto width = static_cast<uint16_t>(shownItem.columns * kStripWidth);
-      std::optional<std::size_t> itemPicture;
-      if (auto offset = offsetIn(shownItem.source, store_->image))
-        itemPicture =
-            addPicture({kGameImage, std::nullopt, *offset, shownItem.source.size()},
-                       spriteFormat(width, shownItem.rows, 4), shownItem, sharedPalette, false);
-      show(assetNames::item(number, roomNumber), itemPicture,
-           {0, 0, 0, std::min<int>(width, shownItem.width / 2), shownItem.rows, false});
-    }
+    addRoom(places, *shown.getOrCreateRoom(roomNumber),
+            packedAt ? bytesOf(picturesFile, packedAt) : nullptr, packedAt);
   }
   roomPictureFiles.push_back(std::move(layout));
+}
+
+void pictureCatalogue::addTitles(const level& shown, int32_t number) {
+  const storedFile titles = findNumberedFile(*store_, level::kTitleFile);
+  std::optional<std::size_t> title;
+  std::optional<std::size_t> strip;
+  if (bytesOf(titles)) {
+    const dataPlace palette = sharedPalette();
+    title =
+        addPicture({titles.name, std::nullopt, 0, kTitleLength},
+                   rowMajorFormat(kTitleWidth, kTitleRows), *shown.titlePicture, palette, false);
+    strip = addPicture(
+        {titles.name, std::nullopt,
+         kTitleLength + static_cast<std::size_t>(number - 1) * kStripLength, kStripLength},
+        rowMajorFormat(kTitleWidth, kStripRows), *shown.levelStrip, palette, false);
+  }
+  show(assetNames::title(number), title, {0, 0, 0, kTitleWidth, kTitleRows, false});
+  show(assetNames::strip(number), strip, {0, 0, 0, kTitleWidth, kStripRows, false});
+}
+
+void pictureCatalogue::addRoom(const levelPlaces& places, const room& built,
+                               const byteBuffer* background, std::optional<std::size_t> packedAt) {
+  const pictureFormat format = rowMajorFormat(room::kWidth, room::kHeight);
+  std::optional<std::size_t> picture;
+  if (background)
+    picture = addPicture({places.picturesFile, packedAt, 0, fullLength(format)}, format, built,
+                         places.roomPalette, false);
+  show(assetNames::background(places.number, built.number), picture,
+       {0, 0, 0, room::kWidth, room::kHeight, false});
+  for (std::size_t index = 0; index < built.overlays.size(); ++index) {
+    const roomOverlay& overlay = *built.overlays[index];
+    const auto width = static_cast<uint16_t>(overlay.width / 2);
+    const auto height = static_cast<uint16_t>(overlay.height / 2);
+    std::optional<std::size_t> overlayPicture;
+    // The overlays point into the level's own unpacked room data.
+    const auto& roomData = places.record.roomData;
+    if (auto offset =
+            places.roomData && roomData ? offsetIn(overlay.source, *roomData) : std::nullopt)
+      overlayPicture =
+          addPicture({places.roomDataFile, std::nullopt, *offset, overlay.source.size()},
+                     spriteFormat(width, height, 4), overlay, places.roomPalette, false);
+    show(assetNames::overlay(places.number, built.number, index + 1), overlayPicture,
+         {0, 0, 0, width, height, false});
+  }
+  if (!built.item) return;
+  const item& shownItem = *built.item;
+  const auto width = static_cast<uint16_t>(shownItem.columns * kStripWidth);
+  std::optional<std::size_t> itemPicture;
+  if (auto offset = offsetIn(shownItem.source, store_->image))
+    itemPicture =
+        addPicture({kGameImage, std::nullopt, *offset, shownItem.source.size()},
+                   spriteFormat(width, shownItem.rows, 4), shownItem, sharedPalette(), false);
+  show(assetNames::item(places.number, built.number), itemPicture,
+       {0, 0, 0, std::min<int>(width, shownItem.width / 2), shownItem.rows, false});
 }
 
 }  // namespace Sablewind

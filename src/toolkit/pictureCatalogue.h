@@ -18,6 +18,8 @@
 namespace Sablewind {
 
 class headlessGame;
+class level;
+class room;
 
 // Where bytes of the data lie: in the unpacked bytes of a data file (named as the engine asks
 // for it: "Game", "$00000016"), or of the packed file that starts at packedAt inside it (a room
@@ -121,11 +123,17 @@ class pictureCatalogue {
   std::map<std::pair<std::string, std::optional<std::size_t>>, byteBuffer> unpacked;
 
  private:
+  struct levelPlaces;
   void addScreens(headlessGame& game);
   void addGlyphs(const gameData& store);
   void addTextPages(const gameData& store);
   void addActors(headlessGame& game, const sheetFrameCount& sheetFrames);
   void addLevel(headlessGame& game, int32_t number);
+  void addTitles(const level& shown, int32_t number);
+  // The room's background (the unpacked picture at packedAt of its pictures file, or none),
+  // overlays and item.
+  void addRoom(const levelPlaces& places, const room& built, const byteBuffer* background,
+               std::optional<std::size_t> packedAt);
   // The unpacked bytes of the file (or of the packed file at packedAt in it), read and kept
   // on first use; none when the file is missing or does not unpack.
   const byteBuffer* bytesOf(const storedFile& file, std::optional<std::size_t> packedAt = {});

@@ -232,16 +232,23 @@ TEST(assetImport, twoPixelsThatShowOneStoredPixelMustAgree) {
       << problems[0];
 }
 
+// A transparent pixel, and one of pure blue (the fill value), stand for the sprites' key colour.
 TEST(assetImport, aTransparentSpritePixelBecomesTheKeyColour) {
   const std::string name = "level-1-room-2-overlay-1.png";
   rgbPicture edited = exported(name);
   int x = 0;
   while (transparentAt(edited, x, 2)) ++x;
+  int second = x + 1;
+  while (transparentAt(edited, second, 2)) ++second;
   setPixel(edited, x, 2, 0, 0);
+  setPixel(edited, second, 2, kFillColour);
   editedFolder folder;
   folder.add(name, edited);
   folder.import();
-  EXPECT_TRUE(transparentAt(exportedPictures(folder.out()).at(name), x, 2));
+  const rgbPicture again = exportedPictures(folder.out()).at(name);
+  EXPECT_TRUE(transparentAt(again, x, 2));
+  EXPECT_TRUE(transparentAt(again, second, 2));
+  EXPECT_EQ(pixelAt(again, x, 2), kLightGrey);
 }
 
 // The colour of an entry of the shared palette.
@@ -413,6 +420,14 @@ TEST(assetImport, aTextPageComesBackFromItsTextFile) {
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[1], (textRecord{"A NEW TALE", 2, 40}));
   EXPECT_EQ(lines[0].text, "* SABLEWIND *");
+  // The page is shorter: the bytes after its end mark stay as they were.
+  const auto before = unpackedBytes(filesBelow(demoDataDirectory()).at("Game"));
+  const auto after = unpackedBytes(filesBelow(folder.out()).at("Game"));
+  const std::size_t end = gameImage::kTextScreens[6] + 3 + 13 + 3 + 10;
+  EXPECT_EQ(after[end - 1], 0xFE);
+  EXPECT_TRUE(std::equal(after.begin() + static_cast<std::ptrdiff_t>(end),
+                         after.begin() + static_cast<std::ptrdiff_t>(gameImage::kTextScreens[7]),
+                         before.begin() + static_cast<std::ptrdiff_t>(end)));
 }
 
 // The same glyph has codes with other high bits; a line whose text is unchanged keeps its own.

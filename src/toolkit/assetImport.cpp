@@ -244,7 +244,7 @@ class stagingFolder {
  public:
   explicit stagingFolder(const std::filesystem::path& outDirectory)
       : target_(outDirectory), path_(besideName(outDirectory)) {
-    std::filesystem::create_directories(path_);
+    makeFolder(path_);
   }
   ~stagingFolder() {
     std::error_code ignored;
@@ -255,11 +255,11 @@ class stagingFolder {
 
   const std::filesystem::path& path() const { return path_; }
   void write(const std::filesystem::path& relative, std::span<const uint8_t> bytes) const {
-    std::filesystem::create_directories((path_ / relative).parent_path());
+    makeFolder((path_ / relative).parent_path());
     writeBytesTo(path_ / relative, bytes);
   }
   void copy(const std::filesystem::path& relative, const std::filesystem::path& source) const {
-    std::filesystem::create_directories((path_ / relative).parent_path());
+    makeFolder((path_ / relative).parent_path());
     std::error_code error;
     std::filesystem::copy_file(source, path_ / relative, error);
     if (error)
@@ -276,6 +276,12 @@ class stagingFolder {
   }
 
  private:
+  void makeFolder(const std::filesystem::path& folder) const {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error)
+      throw std::runtime_error(target_.string() + ": cannot be written (" + error.message() + ")");
+  }
   // ".NAME.partial-PID" beside NAME.
   static std::filesystem::path besideName(const std::filesystem::path& outDirectory) {
     std::string name = ".";

@@ -49,6 +49,7 @@ bool isComposedRoom(const std::string& name) {
 
 bool sameShownPictures(const rgbPicture& a, const rgbPicture& b) {
   if (a.width != b.width || a.height != b.height) return false;
+  if (a.rgb == b.rgb && a.alpha == b.alpha) return true;
   const std::size_t pixels = static_cast<std::size_t>(a.width) * a.height;
   for (std::size_t pixel = 0; pixel < pixels; ++pixel)
     if (!showSame(a, b, pixel)) return false;

@@ -10,12 +10,14 @@
 #include <sstream>
 
 #include "authoring/textScreenWriter.h"
+#include "data/gameData.h"
 #include "data/gameImage.h"
+#include "data/inputFile.h"
+#include "data/outputFile.h"
 #include "toolkit/assetExport.h"
 #include "toolkit/assetNames.h"
 #include "toolkit/dataRewrite.h"
 #include "toolkit/layeredFiles.h"
-#include "toolkit/outputFiles.h"
 #include "toolkit/pictureCatalogue.h"
 #include "toolkit/pictureChanges.h"
 #include "toolkit/textPageFile.h"
@@ -255,17 +257,12 @@ class stagingFolder {
   stagingFolder& operator=(const stagingFolder&) = delete;
 
   const std::filesystem::path& path() const { return path_; }
+  // Written with the one output writer; the names below the staging folder are the import's
+  // own.
   void write(const std::filesystem::path& relative, std::span<const uint8_t> bytes) const {
     makeFolder((path_ / relative).parent_path());
-    writeBytesTo(path_ / relative, bytes);
-  }
-  void copy(const std::filesystem::path& relative, const std::filesystem::path& source) const {
-    makeFolder((path_ / relative).parent_path());
-    std::error_code error;
-    std::filesystem::copy_file(source, path_ / relative, error);
-    if (error)
-      throw std::runtime_error((path_ / relative).string() + ": cannot be written (" +
-                               error.message() + ")");
+    const writeResult written = writeOutputFile(path_ / relative, bytes, outputLinks::replace);
+    if (!written.ok()) throw std::runtime_error(written.error);
   }
   // Renamed over the output: a new name or an empty folder.
   void place() {
@@ -421,15 +418,25 @@ std::map<std::string, byteBuffer> rewriteData(const intendedData& intended,
 }
 
 // Each changed file where the data keeps it, the others copied (or left out for a mod); returns
-// the data folders the written data is to be read as.
+// the data folders the written data is to be read as. A file larger than any data file can be
+// is no file the engine reads: it is left out, and named in a warning.
 dataFolders fillOutput(const stagingFolder& staging, const dataFolders& data,
                        const pictureCatalogue& catalogue,
-                       const std::map<std::string, byteBuffer>& stored, bool changedFilesOnly) {
+                       const std::map<std::string, byteBuffer>& stored, bool changedFilesOnly,
+                       std::vector<std::string>& warnings) {
   std::map<std::filesystem::path, const byteBuffer*> writtenAt;
   for (const auto& [name, bytes] : stored) writtenAt[*catalogue.files.at(name).path] = &bytes;
-  if (!changedFilesOnly)
-    for (const layeredFile& file : layeredFiles(data))
-      if (!writtenAt.contains(file.relative)) staging.copy(file.relative, file.source);
+  if (!changedFilesOnly) {
+    for (const layeredFile& file : layeredFiles(data)) {
+      if (writtenAt.contains(file.relative)) continue;
+      const fileRead copied = readRegularFile(file.source, kLargestDataFile);
+      if (!copied.ok()) {
+        warnings.push_back(file.source.string() + ": " + copied.problem + "; left out");
+        continue;
+      }
+      staging.write(file.relative, *copied.bytes);
+    }
+  }
   for (const auto& [relative, bytes] : writtenAt) staging.write(relative, *bytes);
   if (!changedFilesOnly) return dataFolders(staging.path());
   dataFolders laid = data;
@@ -465,7 +472,7 @@ importReport importAssets(const dataFolders& data, const std::filesystem::path& 
 
   stagingFolder staging(outDirectory);
   const dataFolders written =
-      fillOutput(staging, data, catalogue, stored, options.changedFilesOnly);
+      fillOutput(staging, data, catalogue, stored, options.changedFilesOnly, report.warnings);
   if (auto failed = verify(written, comparison, intended); !failed.empty())
     throw importRefused(failed);
   staging.place();

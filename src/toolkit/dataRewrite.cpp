@@ -47,9 +47,9 @@ void dataRewrite::write(const dataPlace& place, std::span<const uint8_t> bytes) 
 
 byteBuffer dataRewrite::storedBytes(const std::string& file) const {
   const storedFile& stored = catalogue_.files.at(file);
-  auto bytes = readDataFile(stored.fullPath().value_or(std::filesystem::path()));
-  if (!bytes) throw std::runtime_error(stored.shownName() + ": cannot be read again");
-  return *bytes;
+  fileRead read = readStoredFile(catalogue_.store(), stored);
+  if (!read.ok()) throw std::runtime_error(stored.shownName() + ": " + read.problem);
+  return std::move(*read.bytes);
 }
 
 std::map<std::string, byteBuffer> dataRewrite::finish() {

@@ -140,9 +140,9 @@ const byteBuffer* pictureCatalogue::bytesOf(const storedFile& file,
   const auto key = std::make_pair(file.name, packedAt);
   if (auto known = unpacked.find(key); known != unpacked.end()) return &known->second;
   files.emplace(file.name, file);
-  auto bytes = readStoredFile(*store_, file);
-  if (!bytes) return nullptr;
-  std::span<const uint8_t> packed(*bytes);
+  const fileRead read = readStoredFile(*store_, file);
+  if (!read.ok()) return nullptr;
+  std::span<const uint8_t> packed(*read.bytes);
   if (packedAt) packed = packed.subspan(std::min(*packedAt, packed.size()));
   unpackResult result = unpackSignedFile(packed, 0);
   if (!result.ok()) return nullptr;
@@ -321,7 +321,7 @@ void pictureCatalogue::addLevel(headlessGame& game, int32_t number) {
     const auto packedAt = offsetIn(background.picture, shown.roomPictures);
     layout.starts.push_back(packedAt.value_or(0));
     layout.sizes.push_back(byteReader(image).u16At(layout.sizesOffset + 2 * (roomNumber - 1u)));
-    addRoom(places, *shown.getOrCreateRoom(roomNumber),
+    addRoom(places, shown.enterRoom(roomNumber),
             packedAt ? bytesOf(picturesFile, packedAt) : nullptr, packedAt);
   }
   roomPictureFiles.push_back(std::move(layout));

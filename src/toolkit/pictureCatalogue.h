@@ -121,6 +121,8 @@ class pictureCatalogue {
   // The unpacked bytes (without extra room) of the places that pictures lie in, by file and
   // packedAt.
   std::map<std::pair<std::string, std::optional<std::size_t>>, byteBuffer> unpacked;
+  // The store the data was read through.
+  const gameData& store() const { return *store_; }
 
  private:
   struct levelPlaces;

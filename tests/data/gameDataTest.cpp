@@ -182,10 +182,12 @@ TEST_F(fileLookup, modFoldersAreSearchedBeforeTheDataDirectoryTheLastFirst) {
   upper.write("TESSARY", bytesOf("upper"));
   upper.write("disk3/$00000016", bytesOf("upper"));
   gameData store(directory.path().string(), {lower.path().string(), upper.path().string()});
-  EXPECT_EQ(loadNamedFile("Tessary"), bytesOf("upper"));
-  EXPECT_EQ(loadNamedFile("Corvane"), bytesOf("lower")) << "letter case ignored as in the data";
-  EXPECT_EQ(loadNumberedFile(22), bytesOf("upper")) << "a mod's Disk3 before the data's Disk1";
-  EXPECT_EQ(loadNumberedFile(23), bytesOf("data"));
+  EXPECT_EQ(loadNamedFile("Tessary").bytes, bytesOf("upper"));
+  EXPECT_EQ(loadNamedFile("Corvane").bytes, bytesOf("lower"))
+      << "letter case ignored as in the data";
+  EXPECT_EQ(loadNumberedFile(22).bytes, bytesOf("upper"))
+      << "a mod's Disk3 before the data's Disk1";
+  EXPECT_EQ(loadNumberedFile(23).bytes, bytesOf("data"));
   EXPECT_EQ(store.locateNumbered(22), upper.path() / "disk3" / "$00000016");
 }
 

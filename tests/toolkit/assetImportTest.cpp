@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <ostream>
 #include <set>
 #include <string>
 
@@ -111,12 +112,23 @@ TEST(assetImport, anUnchangedExportGivesTheDataBackFileForFile) {
   EXPECT_EQ(filesBelow(out.path() / "data"), filesBelow(demoDataDirectory()));
 }
 
+// A picture's file name as a part of a test's name: "level-1-title.png" is "level_1_title".
+std::string testName(const std::string& picture) {
+  std::string name = picture.substr(0, picture.find('.'));
+  std::replace(name.begin(), name.end(), '-', '_');
+  return name;
+}
+
 struct pixelCase {
   std::string picture;
   int x;
   int y;
   std::string dataFile;
 };
+
+void PrintTo(const pixelCase& edit, std::ostream* out) {
+  *out << edit.picture;
+}
 
 class onePixelOfEachKind : public ::testing::TestWithParam<pixelCase> {};
 
@@ -159,11 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
                       pixelCase{"level-5-strip.png", 30, 20, "Disk1/$00000017"},
                       pixelCase{"panel.png", 200, 150, "$00000016"},
                       pixelCase{"logo-corvane.png", 160, 100, "Corvane"}),
-    [](const ::testing::TestParamInfo<pixelCase>& info) {
-      std::string name = info.param.picture.substr(0, info.param.picture.size() - 4);
-      std::replace(name.begin(), name.end(), '-', '_');
-      return name;
-    });
+    [](const ::testing::TestParamInfo<pixelCase>& info) { return testName(info.param.picture); });
 
 TEST(assetImport, aTitleEditShowsInEveryLevelsTitle) {
   rgbPicture edited = exported("level-2-title.png");
@@ -262,6 +270,10 @@ struct refusalCase {
   std::string reason;
 };
 
+void PrintTo(const refusalCase& refusal, std::ostream* out) {
+  *out << refusal.picture << ": " << refusal.reason;
+}
+
 class aPictureThatDoesNotFit : public ::testing::TestWithParam<refusalCase> {};
 
 TEST_P(aPictureThatDoesNotFit, isRefusedWithItsFileAndTheReason) {
@@ -306,7 +318,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "is palette entry 9, which a picture of 3 planes cannot hold"},
         refusalCase{"enemy-group-0-set-0.png",
                     [](rgbPicture& p) { setPixel(p, 3, 4, shared(demo::shared::kBlack)); },
-                    "which a sprite cannot hold (its all-zero pixels draw entry 13)"}));
+                    "which a sprite cannot hold (its all-zero pixels draw entry 13)"}),
+    [](const ::testing::TestParamInfo<refusalCase>& info) {
+      return testName(info.param.picture) + "_" + std::to_string(info.index);
+    });
 
 // The composed rooms and the text pages are drawn from other files: an edit there is left out
 // with a warning that says where to make it.

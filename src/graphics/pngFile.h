@@ -54,7 +54,8 @@ struct pngSize {
 // not begin with a PNG signature and header.
 std::optional<pngSize> pngHeaderSize(std::span<const uint8_t> bytes);
 // Decodes an 8-bit (or lower) PNG of any colour type as RGB, with alpha when the file has an
-// alpha channel or a transparent colour (tRNS); throws std::runtime_error with the reason. Pictures larger than kLargestPngSide a side are refused before their rows are decoded.
+// alpha channel or a transparent colour (tRNS); throws std::runtime_error with the reason. Pictures
+// larger than kLargestPngSide a side are refused before their rows are decoded.
 rgbPicture decodePng(std::span<const uint8_t> bytes);
 // Reads and decodes a PNG file (a regular file of at most kLargestPngFile bytes); throws
 // std::runtime_error naming the file.

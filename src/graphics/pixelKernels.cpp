@@ -1,20 +1,210 @@
-#include "graphics/pixelKernels.h"
+// The pixel kernels, written once over Highway's vectors. Highway compiles the part between
+// HWY_BEFORE_NAMESPACE and HWY_AFTER_NAMESPACE once for every instruction set of the target
+// processor family (re-including this file through foreach_target.h) and picks the best one
+// the processor runs at the first call. Each kernel does its pixels in whole vectors and the
+// few left over in vectors of one lane, so every pixel goes through the same vector code.
 
 #include <algorithm>
+#include <array>
 
-#include "graphics/fastKernels.h"
+#include "graphics/pixelKernels.h"
+
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "graphics/pixelKernels.cpp"
+#include <hwy/foreach_target.h>  // IWYU pragma: keep
+#include <hwy/highway.h>
+
+HWY_BEFORE_NAMESPACE();
+namespace Sablewind {
+namespace HWY_NAMESPACE {
+
+namespace hn = hwy::HWY_NAMESPACE;
+
+using pixelTag = hn::ScalableTag<uint32_t>;
+using onePixelTag = hn::CappedTag<uint32_t, 1>;
+
+// Calls body(d, i) for the whole vectors of count pixels from pixel 0 on, then body(one, i)
+// for each pixel left over, with d and one the descriptors of a full and a one-lane vector.
+template <class Body>
+HWY_INLINE void overPixels(std::size_t count, const Body& body) {
+  const pixelTag d;
+  const std::size_t lanes = hn::Lanes(d);
+  std::size_t i = 0;
+  for (; i + lanes <= count; i += lanes) body(d, i);
+  for (; i < count; ++i) body(onePixelTag(), i);
+}
+
+// The source pixels where they are no key, the destination pixels elsewhere.
+template <class D, class V>
+HWY_INLINE V keyedCopy(D d, V source, V destination, uint32_t firstKey, uint32_t secondKey) {
+  const auto keyed =
+      hn::Or(hn::Eq(source, hn::Set(d, firstKey)), hn::Eq(source, hn::Set(d, secondKey)));
+  return hn::IfThenElse(keyed, destination, source);
+}
+
+// The fade, as the palette word it works on. With B', G' and R' the bytes of the halved pixel,
+// B' + 16 G' + 256 R' holds the palette word 16 R' + G' + B' / 16 in its bits 4-15.
+template <class D, class V>
+HWY_INLINE V paletteSum(D d, V pixels) {
+  const V halved = hn::ShiftRight<1>(pixels);
+  return hn::Add(hn::Add(hn::And(halved, hn::Set(d, 0xFFu)),
+                         hn::And(hn::ShiftRight<4>(halved), hn::Set(d, 0xFF0u))),
+                 hn::And(hn::ShiftRight<8>(halved), hn::Set(d, 0xFF00u)));
+}
+
+// A pixel on the palette grid: each channel a 3-bit value x 32 in the top bits of its byte.
+constexpr uint32_t kGridBits = 0x00E0E0E0;
+
+// The pixel whose channels are those of its palette word (bits 4-6, 8-10 and 12-14 of the sum),
+// each in the top three bits of its byte. A pixel on the grid is its own grid pixel.
+template <class D, class V>
+HWY_INLINE V gridPixel(D d, V pixels) {
+  const V sum = paletteSum(d, pixels);
+  return hn::Or3(hn::And(hn::ShiftLeft<1>(sum), hn::Set(d, 0xE0u)),
+                 hn::And(hn::ShiftLeft<5>(sum), hn::Set(d, 0xE000u)),
+                 hn::And(hn::ShiftLeft<9>(sum), hn::Set(d, 0xE00000u)));
+}
+
+// The fade at a level whose three steps are at most 8: no channel borrows from the next, so
+// each is lowered by its own step and held at 0, a saturating subtraction of the step x 32
+// from the channel's byte of the grid pixel. steps holds those bytes (blue, green, red, 0).
+// Most pixels are on the grid already, and a vector of them skips the conversion.
+template <class D, class V>
+HWY_INLINE V fadeChannelwise(D d, V pixels, uint32_t steps) {
+  const hn::Repartition<uint8_t, D> bytes;
+  const bool onGrid =
+      hn::AllTrue(d, hn::Eq(hn::And(pixels, hn::Set(d, ~kGridBits)), hn::Zero(d)));
+  const V grid = onGrid ? pixels : gridPixel(d, pixels);
+  return hn::BitCast(d, hn::SaturatedSub(hn::BitCast(bytes, grid),
+                                         hn::BitCast(bytes, hn::Set(d, steps))));
+}
+
+// A channel that went below zero borrowed from the next one up and reads 8 or more in its four
+// bits; adding ones until they wrap to 0 returns the borrow and holds the channel at 0.
+template <int shift, class D, class V>
+HWY_INLINE V returnBorrow(D d, V word) {
+  const auto borrowed = hn::Ne(hn::And(word, hn::Set(d, 8u << shift)), hn::Zero(d));
+  const V repaid = hn::Add(hn::Or(word, hn::Set(d, 0xFu << shift)), hn::Set(d, 1u << shift));
+  return hn::IfThenElse(borrowed, repaid, word);
+}
+
+// The fade at any level: the palette word lowered by the level, every borrow returned, and its
+// three channels mapped back to 3-bit values x 32.
+template <class D, class V>
+HWY_INLINE V fadeLiteral(D d, V pixels, uint16_t fadeLevel) {
+  V word = hn::And(hn::ShiftRight<4>(paletteSum(d, pixels)), hn::Set(d, 0x777u));
+  word = hn::Sub(word, hn::Set(d, uint32_t{fadeLevel}));
+  word = returnBorrow<8>(d, returnBorrow<4>(d, returnBorrow<0>(d, word)));
+  return hn::Or3(hn::ShiftLeft<13>(hn::And(word, hn::Set(d, 0x700u))),
+                 hn::ShiftLeft<9>(hn::And(word, hn::Set(d, 0x70u))),
+                 hn::ShiftLeft<5>(hn::And(word, hn::Set(d, 0x7u))));
+}
+
+// The bytes a channelwise level takes from the blue, green and red bytes of a grid pixel.
+constexpr uint32_t channelSteps(uint16_t channelwiseLevel) {
+  uint32_t steps = 0;
+  for (unsigned channel = 0; channel < 3; ++channel) {
+    const uint32_t lowered = ((channelwiseLevel >> (4 * channel)) & 0xFu) * 32u;
+    steps |= (lowered > 255 ? 255 : lowered) << (8 * channel);
+  }
+  return steps;
+}
+
+// When each of the level's three steps is at most 8, lowering the palette word comes to
+// lowering each channel by its own step and holding it at 0 (all the levels the logos use).
+constexpr bool isChannelwiseFadeLevel(uint16_t level) {
+  return (level & 0xF) <= 8 && ((level >> 4) & 0xF) <= 8 && ((level >> 8) & 0xF) <= 8;
+}
+
+// Faded pixels from the pixels drawn(d, i) gives, stored back at i.
+template <class Drawn>
+HWY_INLINE void fadeDrawn(uint32_t* pixels, std::size_t count, uint16_t fadeLevel,
+                          const Drawn& drawn) {
+  if (isChannelwiseFadeLevel(fadeLevel)) {
+    const uint32_t steps = channelSteps(fadeLevel);
+    overPixels(count, [&](auto d, std::size_t i) HWY_ATTR {
+      hn::StoreU(fadeChannelwise(d, drawn(d, i), steps), d, pixels + i);
+    });
+  } else {
+    overPixels(count, [&](auto d, std::size_t i) HWY_ATTR {
+      hn::StoreU(fadeLiteral(d, drawn(d, i), fadeLevel), d, pixels + i);
+    });
+  }
+}
+
+void fillPixels(uint32_t* pixels, std::size_t count, uint32_t value) {
+  overPixels(count, [&](auto d, std::size_t i)
+                        HWY_ATTR { hn::StoreU(hn::Set(d, value), d, pixels + i); });
+}
+
+// Sixteen colours for indices widened to lanes, gathered by their low four bits.
+void mapPixels(uint32_t* destination, const uint8_t* indices, std::size_t count,
+               const uint32_t* colours) {
+  overPixels(count, [&](auto d, std::size_t i) HWY_ATTR {
+    const hn::Rebind<uint8_t, decltype(d)> indexTag;
+    const hn::RebindToSigned<decltype(d)> laneIndexTag;
+    const auto lanes = hn::And(hn::PromoteTo(d, hn::LoadU(indexTag, indices + i)), hn::Set(d, 0xFu));
+    hn::StoreU(hn::GatherIndex(d, colours, hn::BitCast(laneIndexTag, lanes)), d, destination + i);
+  });
+}
+
+void blitPixels(uint32_t* destination, const uint32_t* source, std::size_t count,
+                uint32_t firstKey, uint32_t secondKey) {
+  overPixels(count, [&](auto d, std::size_t i) HWY_ATTR {
+    const auto drawn = keyedCopy(d, hn::LoadU(d, source + i), hn::LoadU(d, destination + i),
+                                 firstKey, secondKey);
+    hn::StoreU(drawn, d, destination + i);
+  });
+}
+
+void erasePixels(uint32_t* destination, const uint32_t* source, std::size_t count) {
+  overPixels(count, [&](auto d, std::size_t i) HWY_ATTR {
+    const auto from = hn::LoadU(d, source + i);
+    const auto to = hn::LoadU(d, destination + i);
+    const auto erased = hn::AndNot(hn::Eq(from, hn::Set(d, 255u)), hn::Eq(from, to));
+    hn::StoreU(hn::IfThenZeroElse(erased, to), d, destination + i);
+  });
+}
+
+void fadePixels(uint32_t* pixels, std::size_t count, uint16_t fadeLevel) {
+  fadeDrawn(pixels, count, fadeLevel,
+            [&](auto d, std::size_t i) HWY_ATTR { return hn::LoadU(d, pixels + i); });
+}
+
+void blitAndFadePixels(uint32_t* destination, const uint32_t* source, std::size_t count,
+                       uint32_t firstKey, uint32_t secondKey, uint16_t fadeLevel) {
+  fadeDrawn(destination, count, fadeLevel, [&](auto d, std::size_t i) HWY_ATTR {
+    return keyedCopy(d, hn::LoadU(d, source + i), hn::LoadU(d, destination + i), firstKey,
+                     secondKey);
+  });
+}
+
+// The instruction set the dispatch has chosen, as Highway's bit for it.
+int64_t chosenTarget() {
+  return HWY_TARGET;
+}
+
+}  // namespace HWY_NAMESPACE
+}  // namespace Sablewind
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
 
 namespace Sablewind {
+
+HWY_EXPORT(fillPixels);
+HWY_EXPORT(mapPixels);
+HWY_EXPORT(blitPixels);
+HWY_EXPORT(erasePixels);
+HWY_EXPORT(fadePixels);
+HWY_EXPORT(blitAndFadePixels);
+HWY_EXPORT(chosenTarget);
 
 namespace {
 
 constexpr unsigned kMaxPlanes = 4;
 constexpr unsigned kGroupPixels = 16;
 constexpr unsigned kByteBits = 8;
-
-bool avx2InUse() {
-  return activeKernelForm() == kernelForm::avx2;
-}
 
 // Eight pixels' bits of one plane byte, one pixel a byte: bit 7 of the plane byte (the
 // leftmost pixel) becomes the lowest byte, bit 0 the highest, each 0 or 1.
@@ -41,57 +231,6 @@ void storeIndices(uint64_t indices, uint8_t* out) {
     out[pixel] = static_cast<uint8_t>(indices >> (kByteBits * pixel));
 }
 
-// Subtracting the level can take a channel under zero; it then takes 1 from its neighbour above
-// and reads 8 or more. Adding ones until its four bits wrap to 0 repays the neighbour and
-// clamps the channel at 0.
-constexpr uint32_t returnBorrow(uint32_t word, unsigned channelShift) {
-  const uint32_t channelMask = 0xFu << channelShift;
-  const uint32_t borrowBit = 0x8u << channelShift;
-  return (word & borrowBit) != 0 ? (word | channelMask) + (1u << channelShift) : word;
-}
-
-// Masks rather than branches, so that the compiler vectorises the loops over it.
-uint32_t keyedCopy(uint32_t source, uint32_t destination, uint32_t firstKey, uint32_t secondKey) {
-  const uint32_t keyed = 0u - static_cast<uint32_t>((source == firstKey) | (source == secondKey));
-  return (source & ~keyed) | (destination & keyed);
-}
-
-// The fade at a channelwise level: with B', G' and R' the bytes of the halved pixel, the
-// packed palette word is bits 4-14 of B' + 16 G' + 256 R', each of its channels lowered by
-// its step and held at 0.
-struct channelSteps {
-  uint32_t blue;
-  uint32_t green;
-  uint32_t red;
-};
-
-uint32_t lowered(uint32_t channel, uint32_t step) {
-  return channel > step ? channel - step : 0;
-}
-
-uint32_t fadeChannelwise(uint32_t pixel, channelSteps steps) {
-  const uint32_t halved = pixel >> 1;
-  const uint32_t sum = (halved & 0xFF) + ((halved >> 4) & 0xFF0) + ((halved >> 8) & 0xFF00);
-  return lowered((sum >> 12) & 7, steps.red) << 21 | lowered((sum >> 8) & 7, steps.green) << 13 |
-         lowered((sum >> 4) & 7, steps.blue) << 5;
-}
-
-channelSteps stepsOf(uint16_t channelwiseLevel) {
-  return {channelwiseLevel & 0xFu, (channelwiseLevel >> 4) & 0xFu, (channelwiseLevel >> 8) & 0xFu};
-}
-
-// The fade of every pixel from first on, in the fastest portable form the level allows.
-template <typename pixelAt>
-void fadeRest(std::span<uint32_t> pixels, std::size_t first, uint16_t fadeLevel, pixelAt drawn) {
-  if (isChannelwiseFadeLevel(fadeLevel)) {
-    const channelSteps steps = stepsOf(fadeLevel);
-    for (std::size_t i = first; i < pixels.size(); ++i)
-      pixels[i] = fadeChannelwise(drawn(i), steps);
-  } else {
-    for (std::size_t i = first; i < pixels.size(); ++i) pixels[i] = fadePixel(drawn(i), fadeLevel);
-  }
-}
-
 // Each plane byte spreads to eight pixels at once, shifted to its plane's weight.
 template <unsigned planeCount>
 void decodeWholeGroups(const uint8_t* planes, std::size_t groups, uint8_t zeroColour,
@@ -108,6 +247,10 @@ void decodeWholeGroups(const uint8_t* planes, std::size_t groups, uint8_t zeroCo
     planes += 2 * planeCount;
     out += kGroupPixels;
   }
+}
+
+std::size_t shorter(std::span<uint32_t> destination, std::size_t otherSize) {
+  return std::min(destination.size(), otherSize);
 }
 
 }  // namespace
@@ -129,66 +272,41 @@ void decodeGroups(std::span<const uint8_t> planes, unsigned planeCount, uint8_t 
 }
 
 void fillRun(std::span<uint32_t> pixels, uint32_t value) {
-  std::size_t i = 0;
-  if (avx2InUse()) i = avx2::fillRun(pixels.data(), pixels.size(), value);
-  std::fill(pixels.begin() + static_cast<std::ptrdiff_t>(i), pixels.end(), value);
+  HWY_DYNAMIC_DISPATCH(fillPixels)(pixels.data(), pixels.size(), value);
 }
 
 void mapIndices(std::span<uint32_t> destination, std::span<const uint8_t> indices,
                 const std::array<uint32_t, 16>& colours) {
-  const std::size_t count = std::min(destination.size(), indices.size());
-  std::size_t i = 0;
-  if (avx2InUse()) i = avx2::mapIndices(destination.data(), indices.data(), count, colours.data());
-  for (; i < count; ++i) destination[i] = colours[indices[i] & 0xF];
+  HWY_DYNAMIC_DISPATCH(mapPixels)
+  (destination.data(), indices.data(), shorter(destination, indices.size()), colours.data());
 }
 
 void blitRow(std::span<uint32_t> destination, std::span<const uint32_t> source, uint32_t firstKey,
              uint32_t secondKey) {
-  const std::size_t count = std::min(destination.size(), source.size());
-  std::size_t i = 0;
-  if (avx2InUse()) i = avx2::blitRow(destination.data(), source.data(), count, firstKey, secondKey);
-  for (; i < count; ++i) destination[i] = keyedCopy(source[i], destination[i], firstKey, secondKey);
+  HWY_DYNAMIC_DISPATCH(blitPixels)
+  (destination.data(), source.data(), shorter(destination, source.size()), firstKey, secondKey);
 }
 
 void eraseRow(std::span<uint32_t> destination, std::span<const uint32_t> source) {
-  const std::size_t count = std::min(destination.size(), source.size());
-  for (std::size_t i = 0; i < count; ++i) {
-    const uint32_t value = source[i];
-    destination[i] = value == destination[i] && value != 255 ? 0 : destination[i];
-  }
-}
-
-uint32_t fadePixel(uint32_t pixel, uint16_t fadeLevel) {
-  const uint32_t halved = pixel >> 1;
-  const uint32_t red = (halved >> 16) & 0xFF;
-  const uint32_t green = (halved >> 8) & 0xFF;
-  const uint32_t blue = halved & 0xFF;
-  uint32_t word = (16 * red + green + (blue >> 4)) & 0x777;
-  word = (word - fadeLevel) & 0xFFFF;
-  word = returnBorrow(word, 0);
-  word = returnBorrow(word, 4);
-  word = returnBorrow(word, 8);
-  word &= 0x777;
-  return ((word >> 8) & 7) << 21 | ((word >> 4) & 7) << 13 | (word & 7) << 5;
+  HWY_DYNAMIC_DISPATCH(erasePixels)
+  (destination.data(), source.data(), shorter(destination, source.size()));
 }
 
 void fadeRun(std::span<uint32_t> pixels, uint16_t fadeLevel) {
-  std::size_t i = 0;
-  if (avx2InUse() && isChannelwiseFadeLevel(fadeLevel))
-    i = avx2::fadeRun(pixels.data(), pixels.size(), fadeLevel);
-  fadeRest(pixels, i, fadeLevel, [&](std::size_t at) { return pixels[at]; });
+  HWY_DYNAMIC_DISPATCH(fadePixels)(pixels.data(), pixels.size(), fadeLevel);
 }
 
 void blitAndFadeRow(std::span<uint32_t> destination, std::span<const uint32_t> source,
                     uint32_t firstKey, uint32_t secondKey, uint16_t fadeLevel) {
-  const std::span<uint32_t> covered =
-      destination.first(std::min(destination.size(), source.size()));
-  std::size_t i = 0;
-  if (avx2InUse() && isChannelwiseFadeLevel(fadeLevel))
-    i = avx2::blitAndFadeRow(covered.data(), source.data(), covered.size(), firstKey, secondKey,
-                             fadeLevel);
-  fadeRest(covered, i, fadeLevel,
-           [&](std::size_t at) { return keyedCopy(source[at], covered[at], firstKey, secondKey); });
+  HWY_DYNAMIC_DISPATCH(blitAndFadePixels)
+  (destination.data(), source.data(), shorter(destination, source.size()), firstKey, secondKey,
+   fadeLevel);
+}
+
+int64_t kernelTargetInUse() {
+  return HWY_DYNAMIC_DISPATCH(chosenTarget)();
 }
 
 }  // namespace Sablewind
+
+#endif  // HWY_ONCE

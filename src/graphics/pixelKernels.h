@@ -6,9 +6,9 @@
 
 namespace Sablewind {
 
-// The per-pixel kernels of decoding and drawing, each over plain spans. Where the processor
-// has AVX2, the kernels hand the bulk of their pixels to the exact AVX2 forms of
-// fastKernels.h.
+// The per-pixel kernels of decoding and drawing, each over plain spans. Those of drawing are
+// vector code, compiled for every instruction set of the processor family and run in the best
+// one the processor has; every form gives exactly the same pixels.
 
 // Groups of planeCount (1 to 4) big-endian plane words to 16 colour indices each, as many
 // whole groups as both spans hold; an index whose plane bits are all zero is zeroColour.
@@ -26,13 +26,15 @@ void blitRow(std::span<uint32_t> destination, std::span<const uint32_t> source, 
              uint32_t secondKey);
 // Sets to 0 the destination pixels equal to their source pixel, where that is not 255.
 void eraseRow(std::span<uint32_t> destination, std::span<const uint32_t> source);
-// The palette fade of one raw 0x00RRGGBB pixel and of a run of them: the pixel halved and
-// packed back into a palette word (exact for palette colours), lowered by the level 0x0RGB,
-// each channel that went below zero held at 0, and mapped back to 3-bit channels x 32.
-uint32_t fadePixel(uint32_t pixel, uint16_t fadeLevel);
+// The palette fade of a run of raw 0x00RRGGBB pixels: each pixel halved and packed back into a
+// palette word (exact for palette colours), lowered by the level 0x0RGB, each channel that went
+// below zero held at 0, and mapped back to 3-bit channels x 32.
 void fadeRun(std::span<uint32_t> pixels, uint16_t fadeLevel);
 // blitRow and then fadeRun over the destination pixels it covered, in one pass.
 void blitAndFadeRow(std::span<uint32_t> destination, std::span<const uint32_t> source,
                     uint32_t firstKey, uint32_t secondKey, uint16_t fadeLevel);
+
+// The instruction set the kernels run in, as Highway's bit for it (HWY_AVX2, HWY_NEON, ...).
+int64_t kernelTargetInUse();
 
 }  // namespace Sablewind

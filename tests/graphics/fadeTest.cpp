@@ -27,6 +27,12 @@ uint32_t literalFade(const SDL_PixelFormat* format, uint32_t pixel, uint16_t fad
   return SDL_MapRGB(format, ((w >> 8) & 7) * 32, ((w >> 4) & 7) * 32, (w & 7) * 32);
 }
 
+// The fade of a run of one pixel.
+uint32_t fadePixel(uint32_t pixel, uint16_t fadeLevel) {
+  fadeRun(std::span(&pixel, 1), fadeLevel);
+  return pixel;
+}
+
 TEST(fadePixel, LowersEachChannelByItsStepAndHoldsItAtZero) {
   struct {
     uint32_t pixel;

@@ -1,6 +1,6 @@
-// Every pixel kernel in both of its forms (portable, and AVX2 where the processor has it)
-// against the plain form of the rule written out here, bit for bit, on random inputs of
-// every length around the vector width and at every offset.
+// Every pixel kernel and Scale2x in every instruction set this build has and this processor
+// runs, against the plain form of the rule written out here, bit for bit, on random inputs of
+// every length around the vector widths and at every offset.
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "graphics/blit.h"
-#include "graphics/fastKernels.h"
 #include "graphics/graphicSurface.h"
+#include "graphics/kernelTargets.h"
 #include "graphics/pixelKernels.h"
 #include "graphics/scale2x.h"
 #include "graphics/surfaceTesting.h"
@@ -52,16 +52,17 @@ std::array<uint8_t, 16> plainDecode(const uint8_t* group, unsigned planeCount, u
   return indices;
 }
 
-std::vector<uint32_t> plainScale2x(const std::vector<uint32_t>& source, int width, int height) {
+template <typename pixel>
+std::vector<pixel> plainScale2x(const std::vector<pixel>& source, int width, int height) {
   auto at = [&](int x, int y) {
     return source[static_cast<std::size_t>(std::clamp(y, 0, height - 1) * width +
                                            std::clamp(x, 0, width - 1))];
   };
-  std::vector<uint32_t> out(4 * source.size());
+  std::vector<pixel> out(4 * source.size());
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
-      const uint32_t e = at(x, y), b = at(x, y - 1), h = at(x, y + 1), d = at(x - 1, y),
-                     f = at(x + 1, y);
+      const pixel e = at(x, y), b = at(x, y - 1), h = at(x, y + 1), d = at(x - 1, y),
+                  f = at(x + 1, y);
       const bool edges = b != h && d != f;
       const std::size_t upper = static_cast<std::size_t>(2 * y * 2 * width + 2 * x);
       const std::size_t lower = upper + static_cast<std::size_t>(2 * width);
@@ -103,34 +104,20 @@ class pixelSource {
   std::mt19937 random_;
 };
 
-constexpr std::size_t kLongest = 70;  // several vectors of eight and every remainder
+// Several vectors of the widest target (sixteen pixels) and every remainder.
+constexpr std::size_t kLongest = 70;
 constexpr std::size_t kOffsets = 8;
 
-std::string formName(kernelForm form) {
-  return form == kernelForm::avx2 ? "avx2" : "portable";
-}
-
-}  // namespace
-
-void PrintTo(kernelForm form, std::ostream* out) {
-  *out << formName(form);
-}
-
-namespace {
-
-class fastKernels : public ::testing::TestWithParam<kernelForm> {
+class everyKernelTarget : public ::testing::TestWithParam<int64_t> {
  protected:
   void SetUp() override {
-    previous_ = activeKernelForm();
-    if (useKernelForm(GetParam()) != GetParam()) GTEST_SKIP() << "no AVX2 on this processor";
+    useKernelTarget(GetParam());
+    ASSERT_EQ(kernelTargetName(kernelTargetInUse()), kernelTargetName(GetParam()));
   }
-  void TearDown() override { useKernelForm(previous_); }
-
- private:
-  kernelForm previous_ = kernelForm::portable;
+  void TearDown() override { useKernelTarget(0); }
 };
 
-TEST_P(fastKernels, BlitRowCopiesExactlyThePixelsThatAreNoKey) {
+TEST_P(everyKernelTarget, BlitRowCopiesExactlyThePixelsThatAreNoKey) {
   pixelSource values(1);
   for (std::size_t length = 0; length <= kLongest; ++length)
     for (std::size_t offset = 0; offset < kOffsets; ++offset) {
@@ -147,7 +134,24 @@ TEST_P(fastKernels, BlitRowCopiesExactlyThePixelsThatAreNoKey) {
     }
 }
 
-TEST_P(fastKernels, FadeRunMatchesThePlainFadeForEveryPaletteColourAtEveryLevel) {
+TEST_P(everyKernelTarget, EraseRowBlackensTheEqualPixelsThatAreNot255) {
+  pixelSource values(9);
+  for (std::size_t length = 0; length <= kLongest; ++length)
+    for (std::size_t offset = 0; offset < kOffsets; ++offset) {
+      const auto source = values.pixels(length + offset);
+      auto destination = values.pixels(length + offset);
+      // Half of the destination pixels equal their source pixel, 255 among them.
+      for (std::size_t i = 0; i < destination.size(); ++i)
+        if (values.random()() % 2) destination[i] = source[i];
+      auto expected = destination;
+      for (std::size_t i = offset; i < expected.size(); ++i)
+        if (source[i] == expected[i] && source[i] != 255) expected[i] = 0;
+      eraseRow(std::span(destination).subspan(offset), std::span(source).subspan(offset));
+      ASSERT_EQ(destination, expected) << "length " << length << ", offset " << offset;
+    }
+}
+
+TEST_P(everyKernelTarget, FadeRunMatchesThePlainFadeForEveryPaletteColourAtEveryLevel) {
   // Palette words 0 to 0x7FF give every colour there is (bits 11-15 are not read).
   graphicImage surface(1, 1);
   std::vector<uint32_t> colours;
@@ -166,11 +170,11 @@ TEST_P(fastKernels, FadeRunMatchesThePlainFadeForEveryPaletteColourAtEveryLevel)
   }
 }
 
-TEST_P(fastKernels, FadeRunMatchesThePlainFadeOnAnyPixelAndLevel) {
+TEST_P(everyKernelTarget, FadeRunMatchesThePlainFadeOnAnyPixelAndLevel) {
   pixelSource values(2);
   for (std::size_t length = 0; length <= kLongest; ++length)
     for (std::size_t offset = 0; offset < kOffsets; ++offset) {
-      // Channelwise levels half of the time (the AVX2 form's own), any 16 bits otherwise.
+      // Levels whose steps are at most 8 half of the time, any 16 bits otherwise.
       const auto level = static_cast<uint16_t>(
           values.random()() % 2 ? 0x111 * (values.random()() % 9) + values.random()() % 0x112
                                 : values.random()());
@@ -184,7 +188,7 @@ TEST_P(fastKernels, FadeRunMatchesThePlainFadeOnAnyPixelAndLevel) {
     }
 }
 
-TEST_P(fastKernels, BlitAndFadeRowIsTheBlitFollowedByTheFade) {
+TEST_P(everyKernelTarget, BlitAndFadeRowIsTheBlitFollowedByTheFade) {
   pixelSource values(3);
   const uint16_t levels[] = {0, 0x111, 0x333, 0x888, 0x123, 0x808, 0x999, 0x0F0, 0xFFFF};
   for (const uint16_t level : levels)
@@ -201,7 +205,7 @@ TEST_P(fastKernels, BlitAndFadeRowIsTheBlitFollowedByTheFade) {
     }
 }
 
-TEST_P(fastKernels, MapIndicesLooksUpTheLowFourBits) {
+TEST_P(everyKernelTarget, MapIndicesLooksUpTheLowFourBits) {
   pixelSource values(4);
   std::array<uint32_t, 16> colours{};
   for (auto& colour : colours) colour = values.next();
@@ -219,7 +223,7 @@ TEST_P(fastKernels, MapIndicesLooksUpTheLowFourBits) {
     }
 }
 
-TEST_P(fastKernels, DecodeGroupsMatchesThePlanesBitByBit) {
+TEST_P(everyKernelTarget, DecodeGroupsMatchesThePlanesBitByBit) {
   std::mt19937 random(5);
   for (unsigned planeCount = 0; planeCount <= 5; ++planeCount)
     for (const uint8_t zeroColour : {uint8_t{0}, uint8_t{13}, uint8_t{0xFF}}) {
@@ -239,36 +243,78 @@ TEST_P(fastKernels, DecodeGroupsMatchesThePlanesBitByBit) {
     }
 }
 
-TEST_P(fastKernels, Scale2xMatchesTheRuleAtEveryWidthAndDestinationPlace) {
+// The picture of width x height from values, magnified into rows padded on both sides, against
+// the rule; the padding stays untouched.
+template <typename pixel>
+void checkScale2x(pixelSource& values, int width, int height, std::size_t shift) {
+  std::vector<pixel> source(static_cast<std::size_t>(width * height));
+  // Few values, so that equal neighbours and meeting edges are common; they differ in their
+  // top byte only, so that a comparison of fewer bytes than the pixel takes them for equal.
+  for (auto& p : source)
+    p = static_cast<pixel>((values.random()() % 3) << (8 * (sizeof(pixel) - 1)));
+  const auto expected = plainScale2x(source, width, height);
+  const auto kPadding = static_cast<pixel>(0x5A5A5A5A);
+  const std::size_t stride = 2 * static_cast<std::size_t>(width) + 4;
+  std::vector<pixel> out(shift + stride * 2 * static_cast<std::size_t>(height), kPadding);
+  scale2xPicture(out.data() + shift, stride * sizeof(pixel), source.data(),
+                 static_cast<std::size_t>(width) * sizeof(pixel), sizeof(pixel),
+                 static_cast<unsigned>(width), static_cast<unsigned>(height));
+  for (int y = 0; y < 2 * height; ++y) {
+    const auto row = out.begin() + static_cast<std::ptrdiff_t>(shift + stride * y);
+    ASSERT_TRUE(std::equal(row, row + 2 * width, expected.begin() + 2 * width * y))
+        << sizeof(pixel) << "-byte pixels, width " << width << ", height " << height << ", row "
+        << y;
+    ASSERT_TRUE(std::all_of(row + 2 * width, row + static_cast<std::ptrdiff_t>(stride),
+                            [&](pixel p) { return p == kPadding; }))
+        << sizeof(pixel) << "-byte pixels, width " << width << ", row " << y
+        << " written past its end";
+  }
+}
+
+// Widths up to several vectors of 64 one-byte pixels, destinations on and off the vector grid.
+TEST_P(everyKernelTarget, Scale2xMatchesTheRuleAtEveryWidthAndDestinationPlace) {
   pixelSource values(6);
-  for (int width = 1; width <= 40; ++width)
-    for (const int height : {1, 2, 5}) {
-      std::vector<uint32_t> source(static_cast<std::size_t>(width * height));
-      // Few values, so that equal neighbours and meeting edges are common.
-      for (auto& pixel : source) pixel = values.random()() % 3;
-      const auto expected = plainScale2x(source, width, height);
+  for (int width = 1; width <= 140; ++width)
+    for (const int height : {1, 2, 5})
       for (const std::size_t shift : {0, 1, 3}) {
-        constexpr uint32_t kPadding = 0x5A5A5A5A;
-        const std::size_t stride = 2 * static_cast<std::size_t>(width) + 4;
-        std::vector<uint32_t> out(shift + stride * 2 * static_cast<std::size_t>(height), kPadding);
-        scale2xPicture(out.data() + shift, stride * 4, source.data(),
-                       static_cast<std::size_t>(width) * 4, 4, static_cast<unsigned>(width),
-                       static_cast<unsigned>(height));
-        for (int y = 0; y < 2 * height; ++y) {
-          const auto row = out.begin() + static_cast<std::ptrdiff_t>(shift + stride * y);
-          ASSERT_TRUE(std::equal(row, row + 2 * width, expected.begin() + 2 * width * y))
-              << "width " << width << ", height " << height << ", row " << y;
-          ASSERT_TRUE(std::all_of(row + 2 * width, row + static_cast<std::ptrdiff_t>(stride),
-                                  [](uint32_t p) { return p == kPadding; }))
-              << "width " << width << ", row " << y << " written past its end";
-        }
+        checkScale2x<uint8_t>(values, width, height, shift);
+        checkScale2x<uint16_t>(values, width, height, shift);
+        checkScale2x<uint32_t>(values, width, height, shift);
       }
-    }
+}
+
+// The one-row kernels, each output row from its own near and far rows.
+TEST_P(everyKernelTarget, Scale2xRowsTakeTheirCornersFromTheNearRow) {
+  pixelSource values(8);
+  for (unsigned width = 1; width <= 70; ++width) {
+    std::vector<uint32_t> rows(3 * width);
+    for (auto& p : rows) p = values.random()() % 3;
+    const auto picture = plainScale2x(rows, static_cast<int>(width), 3);
+    // The middle source row's upper output row has the top row near, the lower one the bottom.
+    const auto upper = picture.begin() + 2 * (2 * width);
+    const auto lower = upper + 2 * width;
+    const uint32_t* top = rows.data();
+    const uint32_t* middle = top + width;
+    const uint32_t* bottom = middle + width;
+    std::vector<uint32_t> out(2 * width);
+    scale2xRow32(out.data(), top, middle, bottom, width);
+    ASSERT_TRUE(std::equal(out.begin(), out.end(), upper)) << "width " << width;
+    scale2xRow32(out.data(), bottom, middle, top, width);
+    ASSERT_TRUE(std::equal(out.begin(), out.end(), lower)) << "width " << width;
+    std::vector<uint8_t> top8(top, top + width), middle8(middle, middle + width),
+        bottom8(bottom, bottom + width), out8(2 * width);
+    scale2xRow8(out8.data(), top8.data(), middle8.data(), bottom8.data(), width);
+    ASSERT_TRUE(std::equal(out8.begin(), out8.end(), upper)) << "width " << width;
+    std::vector<uint16_t> top16(top, top + width), middle16(middle, middle + width),
+        bottom16(bottom, bottom + width), out16(2 * width);
+    scale2xRow16(out16.data(), bottom16.data(), middle16.data(), top16.data(), width);
+    ASSERT_TRUE(std::equal(out16.begin(), out16.end(), lower)) << "width " << width;
+  }
 }
 
 // The one-pass blitAndFade against the blit and the fade done one after the other, for
 // sources smaller than, as large as and larger than the back buffer, and for none.
-TEST_P(fastKernels, BlitAndFadeOfSurfacesIsTheBlitFollowedByTheFade) {
+TEST_P(everyKernelTarget, BlitAndFadeOfSurfacesIsTheBlitFollowedByTheFade) {
   pixelSource values(7);
   const std::pair<int, int> sourceSizes[] = {{640, 400}, {100, 37}, {700, 450}, {0, 0}};
   for (const auto& [width, height] : sourceSizes)
@@ -287,9 +333,8 @@ TEST_P(fastKernels, BlitAndFadeOfSurfacesIsTheBlitFollowedByTheFade) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(bothForms, fastKernels,
-                         ::testing::Values(kernelForm::portable, kernelForm::avx2),
-                         [](const auto& info) { return formName(info.param); });
+INSTANTIATE_TEST_SUITE_P(runnable, everyKernelTarget, ::testing::ValuesIn(runnableKernelTargets()),
+                         [](const auto& info) { return kernelTargetName(info.param); });
 
 }  // namespace
 }  // namespace Sablewind

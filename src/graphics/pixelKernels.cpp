@@ -23,13 +23,20 @@ namespace hn = hwy::HWY_NAMESPACE;
 using pixelTag = hn::ScalableTag<uint32_t>;
 using onePixelTag = hn::CappedTag<uint32_t, 1>;
 
-// Calls body(d, i) for the whole vectors of count pixels from pixel 0 on, then body(one, i)
-// for each pixel left over, with d and one the descriptors of a full and a one-lane vector.
+// Calls body(d, i) for the whole vectors of count pixels from pixel 0 on, four at a time while
+// there are four, then body(one, i) for each pixel left over, with d and one the descriptors of
+// a full and a one-lane vector.
 template <class Body>
 HWY_INLINE void overPixels(std::size_t count, const Body& body) {
   const pixelTag d;
   const std::size_t lanes = hn::Lanes(d);
   std::size_t i = 0;
+  for (; i + 4 * lanes <= count; i += 4 * lanes) {
+    body(d, i);
+    body(d, i + lanes);
+    body(d, i + 2 * lanes);
+    body(d, i + 3 * lanes);
+  }
   for (; i + lanes <= count; i += lanes) body(d, i);
   for (; i < count; ++i) body(onePixelTag(), i);
 }
@@ -65,18 +72,25 @@ HWY_INLINE V gridPixel(D d, V pixels) {
                  hn::And(hn::ShiftLeft<9>(sum), hn::Set(d, 0xE00000u)));
 }
 
+template <class D, class V>
+HWY_INLINE bool onGrid(D d, V pixels) {
+  return hn::AllTrue(d, hn::Eq(hn::And(pixels, hn::Set(d, ~kGridBits)), hn::Zero(d)));
+}
+
 // The fade at a level whose three steps are at most 8: no channel borrows from the next, so
 // each is lowered by its own step and held at 0, a saturating subtraction of the step x 32
 // from the channel's byte of the grid pixel. steps holds those bytes (blue, green, red, 0).
+template <class D, class V>
+HWY_INLINE V lowerGridPixels(D d, V grid, uint32_t steps) {
+  const hn::Repartition<uint8_t, D> bytes;
+  return hn::BitCast(d, hn::SaturatedSub(hn::BitCast(bytes, grid),
+                                         hn::BitCast(bytes, hn::Set(d, steps))));
+}
+
 // Most pixels are on the grid already, and a vector of them skips the conversion.
 template <class D, class V>
 HWY_INLINE V fadeChannelwise(D d, V pixels, uint32_t steps) {
-  const hn::Repartition<uint8_t, D> bytes;
-  const bool onGrid =
-      hn::AllTrue(d, hn::Eq(hn::And(pixels, hn::Set(d, ~kGridBits)), hn::Zero(d)));
-  const V grid = onGrid ? pixels : gridPixel(d, pixels);
-  return hn::BitCast(d, hn::SaturatedSub(hn::BitCast(bytes, grid),
-                                         hn::BitCast(bytes, hn::Set(d, steps))));
+  return lowerGridPixels(d, onGrid(d, pixels) ? pixels : gridPixel(d, pixels), steps);
 }
 
 // A channel that went below zero borrowed from the next one up and reads 8 or more in its four
@@ -116,31 +130,46 @@ constexpr bool isChannelwiseFadeLevel(uint16_t level) {
   return (level & 0xF) <= 8 && ((level >> 4) & 0xF) <= 8 && ((level >> 8) & 0xF) <= 8;
 }
 
-// Faded pixels from the pixels drawn(d, i) gives, stored back at i.
+// Faded pixels from the pixels drawn(d, i) gives, stored back at i. At a channelwise level
+// two vectors share one test of the grid.
 template <class Drawn>
 HWY_INLINE void fadeDrawn(uint32_t* pixels, std::size_t count, uint16_t fadeLevel,
                           const Drawn& drawn) {
-  if (isChannelwiseFadeLevel(fadeLevel)) {
-    const uint32_t steps = channelSteps(fadeLevel);
-    overPixels(count, [&](auto d, std::size_t i) HWY_ATTR {
-      hn::StoreU(fadeChannelwise(d, drawn(d, i), steps), d, pixels + i);
-    });
-  } else {
-    overPixels(count, [&](auto d, std::size_t i) HWY_ATTR {
+  if (!isChannelwiseFadeLevel(fadeLevel)) {
+    overPixels(count, [=](auto d, std::size_t i) HWY_ATTR {
       hn::StoreU(fadeLiteral(d, drawn(d, i), fadeLevel), d, pixels + i);
     });
+    return;
   }
+  const uint32_t steps = channelSteps(fadeLevel);
+  const pixelTag d;
+  const std::size_t lanes = hn::Lanes(d);
+  std::size_t i = 0;
+  for (; i + 2 * lanes <= count; i += 2 * lanes) {
+    const auto first = drawn(d, i);
+    const auto second = drawn(d, i + lanes);
+    if (onGrid(d, hn::Or(first, second))) {
+      hn::StoreU(lowerGridPixels(d, first, steps), d, pixels + i);
+      hn::StoreU(lowerGridPixels(d, second, steps), d, pixels + i + lanes);
+    } else {
+      hn::StoreU(fadeChannelwise(d, first, steps), d, pixels + i);
+      hn::StoreU(fadeChannelwise(d, second, steps), d, pixels + i + lanes);
+    }
+  }
+  overPixels(count - i, [=](auto part, std::size_t at) HWY_ATTR {
+    hn::StoreU(fadeChannelwise(part, drawn(part, i + at), steps), part, pixels + i + at);
+  });
 }
 
 void fillPixels(uint32_t* pixels, std::size_t count, uint32_t value) {
-  overPixels(count, [&](auto d, std::size_t i)
+  overPixels(count, [=](auto d, std::size_t i)
                         HWY_ATTR { hn::StoreU(hn::Set(d, value), d, pixels + i); });
 }
 
 // Sixteen colours for indices widened to lanes, gathered by their low four bits.
 void mapPixels(uint32_t* destination, const uint8_t* indices, std::size_t count,
                const uint32_t* colours) {
-  overPixels(count, [&](auto d, std::size_t i) HWY_ATTR {
+  overPixels(count, [=](auto d, std::size_t i) HWY_ATTR {
     const hn::Rebind<uint8_t, decltype(d)> indexTag;
     const hn::RebindToSigned<decltype(d)> laneIndexTag;
     const auto lanes = hn::And(hn::PromoteTo(d, hn::LoadU(indexTag, indices + i)), hn::Set(d, 0xFu));
@@ -150,7 +179,16 @@ void mapPixels(uint32_t* destination, const uint8_t* indices, std::size_t count,
 
 void blitPixels(uint32_t* destination, const uint32_t* source, std::size_t count,
                 uint32_t firstKey, uint32_t secondKey) {
-  overPixels(count, [&](auto d, std::size_t i) HWY_ATTR {
+  // The pictures the frame is made of leave out one key, 255, which one comparison finds.
+  if (firstKey == secondKey) {
+    overPixels(count, [=](auto d, std::size_t i) HWY_ATTR {
+      const auto from = hn::LoadU(d, source + i);
+      const auto keyed = hn::Eq(from, hn::Set(d, firstKey));
+      hn::StoreU(hn::IfThenElse(keyed, hn::LoadU(d, destination + i), from), d, destination + i);
+    });
+    return;
+  }
+  overPixels(count, [=](auto d, std::size_t i) HWY_ATTR {
     const auto drawn = keyedCopy(d, hn::LoadU(d, source + i), hn::LoadU(d, destination + i),
                                  firstKey, secondKey);
     hn::StoreU(drawn, d, destination + i);
@@ -158,7 +196,7 @@ void blitPixels(uint32_t* destination, const uint32_t* source, std::size_t count
 }
 
 void erasePixels(uint32_t* destination, const uint32_t* source, std::size_t count) {
-  overPixels(count, [&](auto d, std::size_t i) HWY_ATTR {
+  overPixels(count, [=](auto d, std::size_t i) HWY_ATTR {
     const auto from = hn::LoadU(d, source + i);
     const auto to = hn::LoadU(d, destination + i);
     const auto erased = hn::AndNot(hn::Eq(from, hn::Set(d, 255u)), hn::Eq(from, to));
@@ -168,12 +206,12 @@ void erasePixels(uint32_t* destination, const uint32_t* source, std::size_t coun
 
 void fadePixels(uint32_t* pixels, std::size_t count, uint16_t fadeLevel) {
   fadeDrawn(pixels, count, fadeLevel,
-            [&](auto d, std::size_t i) HWY_ATTR { return hn::LoadU(d, pixels + i); });
+            [=](auto d, std::size_t i) HWY_ATTR { return hn::LoadU(d, pixels + i); });
 }
 
 void blitAndFadePixels(uint32_t* destination, const uint32_t* source, std::size_t count,
                        uint32_t firstKey, uint32_t secondKey, uint16_t fadeLevel) {
-  fadeDrawn(destination, count, fadeLevel, [&](auto d, std::size_t i) HWY_ATTR {
+  fadeDrawn(destination, count, fadeLevel, [=](auto d, std::size_t i) HWY_ATTR {
     return keyedCopy(d, hn::LoadU(d, source + i), hn::LoadU(d, destination + i), firstKey,
                      secondKey);
   });

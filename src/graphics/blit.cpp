@@ -31,18 +31,37 @@ clippedPlacement place(const SDL_Surface& source, uint16_t row, uint16_t column,
   return placement;
 }
 
-template <typename rowKernel>
-pixelArea copyRows(const graphicSurface* source, uint16_t row, uint16_t column,
-                   graphicSurface& destination, rowKernel kernel) {
+// The whole surface as a block (createSurface lays rows out back to back).
+pixelBlock<uint32_t> blockOf(graphicSurface& surface) {
+  const SDL_Surface& sdl = *surface.sdlSurface;
+  return {static_cast<uint32_t*>(sdl.pixels), static_cast<std::size_t>(sdl.w),
+          static_cast<std::size_t>(sdl.h), static_cast<std::size_t>(sdl.w)};
+}
+
+pixelBlock<const uint32_t> blockOf(const graphicSurface& surface) {
+  const SDL_Surface& sdl = *surface.sdlSurface;
+  return {static_cast<const uint32_t*>(sdl.pixels), static_cast<std::size_t>(sdl.w),
+          static_cast<std::size_t>(sdl.h), static_cast<std::size_t>(sdl.w)};
+}
+
+// The part of block from row top and column left on, as far as the block goes.
+template <typename pixel>
+pixelBlock<pixel> from(pixelBlock<pixel> block, int top, int left) {
+  const auto row = static_cast<std::size_t>(top);
+  const auto column = static_cast<std::size_t>(left);
+  return {block.first + row * block.stride + column, block.stride, block.rows - row,
+          block.columns - column};
+}
+
+// The destination block the placed source lands on, and the area it covers.
+template <typename blockKernel>
+pixelArea copyBlock(const graphicSurface* source, uint16_t row, uint16_t column,
+                    graphicSurface& destination, blockKernel kernel) {
   if (source == nullptr) return {};
   const clippedPlacement placement =
       place(*source->sdlSurface, row, column, source->doubled, *destination.sdlSurface);
   if (placement.rows == 0 || placement.columns == 0) return {};
-  const auto length = static_cast<std::size_t>(placement.columns);
-  for (int y = 0; y < placement.rows; ++y)
-    kernel(destination.pixelRow(placement.row + y)
-               .subspan(static_cast<std::size_t>(placement.column), length),
-           source->pixelRow(y).first(length));
+  kernel(from(blockOf(destination), placement.row, placement.column), blockOf(*source));
   return {placement.row, placement.column, placement.rows, placement.columns};
 }
 
@@ -59,15 +78,15 @@ pixelArea pixelArea::joined(const pixelArea& other) const {
 
 pixelArea blit(const graphicSurface* source, uint16_t row, uint16_t column,
                graphicSurface& destination, uint32_t firstKey, uint32_t secondKey) {
-  return copyRows(source, row, column, destination,
-                  [=](std::span<uint32_t> to, std::span<const uint32_t> from) {
-                    blitRow(to, from, firstKey, secondKey);
-                  });
+  return copyBlock(source, row, column, destination,
+                   [=](pixelBlock<uint32_t> to, pixelBlock<const uint32_t> from) {
+                     blitBlock(to, from, firstKey, secondKey);
+                   });
 }
 
 pixelArea eraseBlit(const graphicSurface* source, uint16_t row, uint16_t column,
                     graphicSurface& destination) {
-  return copyRows(source, row, column, destination, eraseRow);
+  return copyBlock(source, row, column, destination, eraseBlock);
 }
 
 void blitArea(const graphicSurface& source, const pixelArea& area, graphicSurface& destination,
@@ -79,11 +98,10 @@ void blitArea(const graphicSurface& source, const pixelArea& area, graphicSurfac
   const int right =
       std::min({area.left + area.columns, source.sdlSurface->w, destination.sdlSurface->w});
   if (top >= bottom || left >= right) return;
-  const auto first = static_cast<std::size_t>(left);
-  const auto length = static_cast<std::size_t>(right - left);
-  for (int y = top; y < bottom; ++y)
-    blitRow(destination.pixelRow(y).subspan(first, length),
-            source.pixelRow(y).subspan(first, length), firstKey, secondKey);
+  auto to = from(blockOf(destination), top, left);
+  to.rows = static_cast<std::size_t>(bottom - top);
+  to.columns = static_cast<std::size_t>(right - left);
+  blitBlock(to, from(blockOf(source), top, left), firstKey, secondKey);
 }
 
 void fade(graphicSurface& surface, uint16_t fadeLevel) {
@@ -94,20 +112,8 @@ void fade(graphicSurface& surface, uint16_t fadeLevel) {
 // together, the rest only faded. Every pixel's fade depends on that pixel alone, so this is
 // the blit followed by the fade.
 void blitAndFade(const graphicSurface* source, graphicSurface& destination, uint16_t fadeLevel) {
-  const clippedPlacement placement =
-      source ? place(*source->sdlSurface, 0, 0, source->doubled, *destination.sdlSurface)
-             : clippedPlacement{};
-  const auto columns = static_cast<std::size_t>(placement.columns);
-  for (int y = 0; y < destination.sdlSurface->h; ++y) {
-    const std::span<uint32_t> row = destination.pixelRow(y);
-    if (y < placement.rows) {
-      blitAndFadeRow(row.first(columns), source->pixelRow(y).first(columns), kBlack, kFillColour,
-                     fadeLevel);
-      fadeRun(row.subspan(columns), fadeLevel);
-    } else {
-      fadeRun(row, fadeLevel);
-    }
-  }
+  const pixelBlock<const uint32_t> drawn = source ? blockOf(*source) : pixelBlock<const uint32_t>{};
+  blitAndFadeBlock(blockOf(destination), drawn, kBlack, kFillColour, fadeLevel);
 }
 
 }  // namespace Sablewind

@@ -177,7 +177,7 @@ void mapPixels(uint32_t* destination, const uint8_t* indices, std::size_t count,
   });
 }
 
-void blitPixels(uint32_t* destination, const uint32_t* source, std::size_t count,
+HWY_INLINE void blitPixels(uint32_t* destination, const uint32_t* source, std::size_t count,
                 uint32_t firstKey, uint32_t secondKey) {
   // The pictures the frame is made of leave out one key, 255, which one comparison finds.
   if (firstKey == secondKey) {
@@ -195,7 +195,7 @@ void blitPixels(uint32_t* destination, const uint32_t* source, std::size_t count
   });
 }
 
-void erasePixels(uint32_t* destination, const uint32_t* source, std::size_t count) {
+HWY_INLINE void erasePixels(uint32_t* destination, const uint32_t* source, std::size_t count) {
   overPixels(count, [=](auto d, std::size_t i) HWY_ATTR {
     const auto from = hn::LoadU(d, source + i);
     const auto to = hn::LoadU(d, destination + i);
@@ -209,12 +209,37 @@ void fadePixels(uint32_t* pixels, std::size_t count, uint16_t fadeLevel) {
             [=](auto d, std::size_t i) HWY_ATTR { return hn::LoadU(d, pixels + i); });
 }
 
-void blitAndFadePixels(uint32_t* destination, const uint32_t* source, std::size_t count,
+HWY_INLINE void blitAndFadePixels(uint32_t* destination, const uint32_t* source, std::size_t count,
                        uint32_t firstKey, uint32_t secondKey, uint16_t fadeLevel) {
   fadeDrawn(destination, count, fadeLevel, [=](auto d, std::size_t i) HWY_ATTR {
     return keyedCopy(d, hn::LoadU(d, source + i), hn::LoadU(d, destination + i), firstKey,
                      secondKey);
   });
+}
+
+// The blocks' rows one after the other; the callers have cut both blocks to the same size.
+void blitBlockPixels(pixelBlock<uint32_t> to, pixelBlock<const uint32_t> from, uint32_t firstKey,
+                     uint32_t secondKey) {
+  for (std::size_t y = 0; y < to.rows; ++y)
+    blitPixels(to.first + y * to.stride, from.first + y * from.stride, to.columns, firstKey,
+               secondKey);
+}
+
+void eraseBlockPixels(pixelBlock<uint32_t> to, pixelBlock<const uint32_t> from) {
+  for (std::size_t y = 0; y < to.rows; ++y)
+    erasePixels(to.first + y * to.stride, from.first + y * from.stride, to.columns);
+}
+
+// from is no larger than to in either direction.
+void blitAndFadeBlockPixels(pixelBlock<uint32_t> to, pixelBlock<const uint32_t> from,
+                            uint32_t firstKey, uint32_t secondKey, uint16_t fadeLevel) {
+  for (std::size_t y = 0; y < to.rows; ++y) {
+    uint32_t* row = to.first + y * to.stride;
+    const std::size_t drawn = y < from.rows ? from.columns : 0;
+    if (drawn > 0)
+      blitAndFadePixels(row, from.first + y * from.stride, drawn, firstKey, secondKey, fadeLevel);
+    fadePixels(row + drawn, to.columns - drawn, fadeLevel);
+  }
 }
 
 // The instruction set the dispatch has chosen, as Highway's bit for it.
@@ -232,10 +257,10 @@ namespace Sablewind {
 
 HWY_EXPORT(fillPixels);
 HWY_EXPORT(mapPixels);
-HWY_EXPORT(blitPixels);
-HWY_EXPORT(erasePixels);
 HWY_EXPORT(fadePixels);
-HWY_EXPORT(blitAndFadePixels);
+HWY_EXPORT(blitBlockPixels);
+HWY_EXPORT(eraseBlockPixels);
+HWY_EXPORT(blitAndFadeBlockPixels);
 HWY_EXPORT(chosenTarget);
 
 namespace {
@@ -291,6 +316,12 @@ std::size_t shorter(std::span<uint32_t> destination, std::size_t otherSize) {
   return std::min(destination.size(), otherSize);
 }
 
+// Both blocks cut to the rows and columns they both have.
+void cutToCommon(pixelBlock<uint32_t>& destination, pixelBlock<const uint32_t>& source) {
+  destination.rows = source.rows = std::min(destination.rows, source.rows);
+  destination.columns = source.columns = std::min(destination.columns, source.columns);
+}
+
 }  // namespace
 
 void decodeGroups(std::span<const uint8_t> planes, unsigned planeCount, uint8_t zeroColour,
@@ -319,26 +350,26 @@ void mapIndices(std::span<uint32_t> destination, std::span<const uint8_t> indice
   (destination.data(), indices.data(), shorter(destination, indices.size()), colours.data());
 }
 
-void blitRow(std::span<uint32_t> destination, std::span<const uint32_t> source, uint32_t firstKey,
-             uint32_t secondKey) {
-  HWY_DYNAMIC_DISPATCH(blitPixels)
-  (destination.data(), source.data(), shorter(destination, source.size()), firstKey, secondKey);
-}
-
-void eraseRow(std::span<uint32_t> destination, std::span<const uint32_t> source) {
-  HWY_DYNAMIC_DISPATCH(erasePixels)
-  (destination.data(), source.data(), shorter(destination, source.size()));
-}
-
 void fadeRun(std::span<uint32_t> pixels, uint16_t fadeLevel) {
   HWY_DYNAMIC_DISPATCH(fadePixels)(pixels.data(), pixels.size(), fadeLevel);
 }
 
-void blitAndFadeRow(std::span<uint32_t> destination, std::span<const uint32_t> source,
-                    uint32_t firstKey, uint32_t secondKey, uint16_t fadeLevel) {
-  HWY_DYNAMIC_DISPATCH(blitAndFadePixels)
-  (destination.data(), source.data(), shorter(destination, source.size()), firstKey, secondKey,
-   fadeLevel);
+void blitBlock(pixelBlock<uint32_t> destination, pixelBlock<const uint32_t> source,
+               uint32_t firstKey, uint32_t secondKey) {
+  cutToCommon(destination, source);
+  HWY_DYNAMIC_DISPATCH(blitBlockPixels)(destination, source, firstKey, secondKey);
+}
+
+void eraseBlock(pixelBlock<uint32_t> destination, pixelBlock<const uint32_t> source) {
+  cutToCommon(destination, source);
+  HWY_DYNAMIC_DISPATCH(eraseBlockPixels)(destination, source);
+}
+
+void blitAndFadeBlock(pixelBlock<uint32_t> destination, pixelBlock<const uint32_t> source,
+                      uint32_t firstKey, uint32_t secondKey, uint16_t fadeLevel) {
+  source.rows = std::min(source.rows, destination.rows);
+  source.columns = std::min(source.columns, destination.columns);
+  HWY_DYNAMIC_DISPATCH(blitAndFadeBlockPixels)(destination, source, firstKey, secondKey, fadeLevel);
 }
 
 int64_t kernelTargetInUse() {

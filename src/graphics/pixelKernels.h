@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -20,19 +21,32 @@ void fillRun(std::span<uint32_t> pixels, uint32_t value);
 // Colour indices through a table of 16 mapped colours (an index uses its low four bits).
 void mapIndices(std::span<uint32_t> destination, std::span<const uint8_t> indices,
                 const std::array<uint32_t, 16>& colours);
-// Copies the source pixels that differ from both keys. The kernels over two spans work on
-// the length of the shorter one.
-void blitRow(std::span<uint32_t> destination, std::span<const uint32_t> source, uint32_t firstKey,
-             uint32_t secondKey);
-// Sets to 0 the destination pixels equal to their source pixel, where that is not 255.
-void eraseRow(std::span<uint32_t> destination, std::span<const uint32_t> source);
 // The palette fade of a run of raw 0x00RRGGBB pixels: each pixel halved and packed back into a
 // palette word (exact for palette colours), lowered by the level 0x0RGB, each channel that went
 // below zero held at 0, and mapped back to 3-bit channels x 32.
 void fadeRun(std::span<uint32_t> pixels, uint16_t fadeLevel);
-// blitRow and then fadeRun over the destination pixels it covered, in one pass.
-void blitAndFadeRow(std::span<uint32_t> destination, std::span<const uint32_t> source,
-                    uint32_t firstKey, uint32_t secondKey, uint16_t fadeLevel);
+
+// A rectangle in a buffer of rows: rows x columns pixels from first on, the start of each row
+// stride pixels after the start of the one before (stride >= columns).
+template <typename pixel>
+struct pixelBlock {
+  pixel* first = nullptr;
+  std::size_t stride = 0;
+  std::size_t rows = 0;
+  std::size_t columns = 0;
+};
+
+// The kernels over two blocks work on the rows and columns both have, the source's row y onto
+// the destination's row y.
+// Copies the source pixels that differ from both keys.
+void blitBlock(pixelBlock<uint32_t> destination, pixelBlock<const uint32_t> source,
+               uint32_t firstKey, uint32_t secondKey);
+// Sets to 0 the destination pixels equal to their source pixel, where that is not 255.
+void eraseBlock(pixelBlock<uint32_t> destination, pixelBlock<const uint32_t> source);
+// The blit of the source onto the destination's top-left corner followed by the fade of the
+// whole destination, in one pass.
+void blitAndFadeBlock(pixelBlock<uint32_t> destination, pixelBlock<const uint32_t> source,
+                      uint32_t firstKey, uint32_t secondKey, uint16_t fadeLevel);
 
 // The instruction set the kernels run in, as Highway's bit for it (HWY_AVX2, HWY_NEON, ...).
 int64_t kernelTargetInUse();

@@ -108,6 +108,12 @@ class pixelSource {
 constexpr std::size_t kLongest = 70;
 constexpr std::size_t kOffsets = 8;
 
+// A run of pixels as a block of one row.
+template <typename pixel>
+pixelBlock<pixel> rowBlock(std::span<pixel> row) {
+  return {row.data(), row.size(), 1, row.size()};
+}
+
 class everyKernelTarget : public ::testing::TestWithParam<int64_t> {
  protected:
   void SetUp() override {
@@ -128,9 +134,41 @@ TEST_P(everyKernelTarget, BlitRowCopiesExactlyThePixelsThatAreNoKey) {
       auto expected = destination;
       for (std::size_t i = offset; i < expected.size(); ++i)
         expected[i] = plainBlit(source[i], expected[i], firstKey, secondKey);
-      blitRow(std::span(destination).subspan(offset), std::span(source).subspan(offset), firstKey,
-              secondKey);
+      blitBlock(rowBlock(std::span(destination).subspan(offset)),
+                rowBlock(std::span<const uint32_t>(source).subspan(offset)), firstKey, secondKey);
       ASSERT_EQ(destination, expected) << "length " << length << ", offset " << offset;
+    }
+}
+
+// Blocks of different sizes inside larger buffers: only the rows and columns both have change,
+// and nothing between or after the rows of the destination.
+TEST_P(everyKernelTarget, BlockKernelsKeepToTheRowsAndColumnsBothBlocksHave) {
+  pixelSource values(10);
+  struct {
+    std::size_t rows, columns, stride;
+  } const sizes[][2] = {{{5, 7, 9}, {3, 10, 12}}, {{4, 20, 20}, {6, 17, 33}}, {{2, 1, 3}, {2, 1, 1}}};
+  for (const auto& [to, from] : sizes)
+    for (const bool erase : {false, true}) {
+      auto destination = values.pixels(to.rows * to.stride);
+      auto source = values.pixels(from.rows * from.stride);
+      for (std::size_t i = 0; i < std::min(source.size(), destination.size()); ++i)
+        if (erase && values.random()() % 2) destination[i] = source[i];
+      auto expected = destination;
+      for (std::size_t y = 0; y < std::min(to.rows, from.rows); ++y)
+        for (std::size_t x = 0; x < std::min(to.columns, from.columns); ++x) {
+          uint32_t& pixel = expected[y * to.stride + x];
+          const uint32_t drawn = source[y * from.stride + x];
+          pixel = erase ? (drawn == pixel && drawn != 255 ? 0 : pixel)
+                        : plainBlit(drawn, pixel, kFillColour, kLightGrey);
+        }
+      const pixelBlock<uint32_t> toBlock{destination.data(), to.stride, to.rows, to.columns};
+      const pixelBlock<const uint32_t> fromBlock{source.data(), from.stride, from.rows,
+                                                 from.columns};
+      if (erase)
+        eraseBlock(toBlock, fromBlock);
+      else
+        blitBlock(toBlock, fromBlock, kFillColour, kLightGrey);
+      ASSERT_EQ(destination, expected) << to.rows << " x " << to.columns << (erase ? " erased" : "");
     }
 }
 
@@ -146,7 +184,8 @@ TEST_P(everyKernelTarget, EraseRowBlackensTheEqualPixelsThatAreNot255) {
       auto expected = destination;
       for (std::size_t i = offset; i < expected.size(); ++i)
         if (source[i] == expected[i] && source[i] != 255) expected[i] = 0;
-      eraseRow(std::span(destination).subspan(offset), std::span(source).subspan(offset));
+      eraseBlock(rowBlock(std::span(destination).subspan(offset)),
+                 rowBlock(std::span<const uint32_t>(source).subspan(offset)));
       ASSERT_EQ(destination, expected) << "length " << length << ", offset " << offset;
     }
 }
@@ -199,8 +238,9 @@ TEST_P(everyKernelTarget, BlitAndFadeRowIsTheBlitFollowedByTheFade) {
       auto expected = destination;
       for (std::size_t i = offset; i < expected.size(); ++i)
         expected[i] = plainFade(plainBlit(source[i], expected[i], kBlack, kFillColour), level);
-      blitAndFadeRow(std::span(destination).subspan(offset), std::span(source).subspan(offset),
-                     kBlack, kFillColour, level);
+      blitAndFadeBlock(rowBlock(std::span(destination).subspan(offset)),
+                       rowBlock(std::span<const uint32_t>(source).subspan(offset)), kBlack,
+                       kFillColour, level);
       ASSERT_EQ(destination, expected) << "length " << length << ", level " << std::hex << level;
     }
 }

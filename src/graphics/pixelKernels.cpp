@@ -131,7 +131,7 @@ constexpr bool isChannelwiseFadeLevel(uint16_t level) {
 }
 
 // Faded pixels from the pixels drawn(d, i) gives, stored back at i. At a channelwise level
-// two vectors share one test of the grid.
+// four vectors share one test of the grid.
 template <class Drawn>
 HWY_INLINE void fadeDrawn(uint32_t* pixels, std::size_t count, uint16_t fadeLevel,
                           const Drawn& drawn) {
@@ -145,15 +145,15 @@ HWY_INLINE void fadeDrawn(uint32_t* pixels, std::size_t count, uint16_t fadeLeve
   const pixelTag d;
   const std::size_t lanes = hn::Lanes(d);
   std::size_t i = 0;
-  for (; i + 2 * lanes <= count; i += 2 * lanes) {
-    const auto first = drawn(d, i);
-    const auto second = drawn(d, i + lanes);
-    if (onGrid(d, hn::Or(first, second))) {
-      hn::StoreU(lowerGridPixels(d, first, steps), d, pixels + i);
-      hn::StoreU(lowerGridPixels(d, second, steps), d, pixels + i + lanes);
-    } else {
-      hn::StoreU(fadeChannelwise(d, first, steps), d, pixels + i);
-      hn::StoreU(fadeChannelwise(d, second, steps), d, pixels + i + lanes);
+  for (; i + 4 * lanes <= count; i += 4 * lanes) {
+    const decltype(hn::Zero(d)) drawnPixels[4] = {drawn(d, i), drawn(d, i + lanes),
+                                                   drawn(d, i + 2 * lanes), drawn(d, i + 3 * lanes)};
+    const bool allOnGrid = onGrid(d, hn::Or(hn::Or(drawnPixels[0], drawnPixels[1]),
+                                            hn::Or(drawnPixels[2], drawnPixels[3])));
+    for (std::size_t k = 0; k < 4; ++k) {
+      const auto faded = allOnGrid ? lowerGridPixels(d, drawnPixels[k], steps)
+                                   : fadeChannelwise(d, drawnPixels[k], steps);
+      hn::StoreU(faded, d, pixels + i + k * lanes);
     }
   }
   overPixels(count - i, [=](auto part, std::size_t at) HWY_ATTR {

@@ -10,10 +10,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <string_view>
 #include <exception>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "demoBench.h"
 #include "graphics/kernelTargets.h"

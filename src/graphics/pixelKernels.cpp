@@ -4,10 +4,10 @@
 // the processor runs at the first call. Each kernel does its pixels in whole vectors and the
 // few left over in vectors of one lane, so every pixel goes through the same vector code.
 
+#include "graphics/pixelKernels.h"
+
 #include <algorithm>
 #include <array>
-
-#include "graphics/pixelKernels.h"
 
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "graphics/pixelKernels.cpp"
@@ -83,8 +83,8 @@ HWY_INLINE bool onGrid(D d, V pixels) {
 template <class D, class V>
 HWY_INLINE V lowerGridPixels(D d, V grid, uint32_t steps) {
   const hn::Repartition<uint8_t, D> bytes;
-  return hn::BitCast(d, hn::SaturatedSub(hn::BitCast(bytes, grid),
-                                         hn::BitCast(bytes, hn::Set(d, steps))));
+  return hn::BitCast(
+      d, hn::SaturatedSub(hn::BitCast(bytes, grid), hn::BitCast(bytes, hn::Set(d, steps))));
 }
 
 // Most pixels are on the grid already, and a vector of them skips the conversion.
@@ -147,9 +147,9 @@ HWY_INLINE void fadeDrawn(uint32_t* pixels, std::size_t count, uint16_t fadeLeve
   std::size_t i = 0;
   for (; i + 4 * lanes <= count; i += 4 * lanes) {
     const decltype(hn::Zero(d)) drawnPixels[4] = {drawn(d, i), drawn(d, i + lanes),
-                                                   drawn(d, i + 2 * lanes), drawn(d, i + 3 * lanes)};
-    const bool allOnGrid = onGrid(d, hn::Or(hn::Or(drawnPixels[0], drawnPixels[1]),
-                                            hn::Or(drawnPixels[2], drawnPixels[3])));
+                                                  drawn(d, i + 2 * lanes), drawn(d, i + 3 * lanes)};
+    const bool allOnGrid = onGrid(
+        d, hn::Or(hn::Or(drawnPixels[0], drawnPixels[1]), hn::Or(drawnPixels[2], drawnPixels[3])));
     for (std::size_t k = 0; k < 4; ++k) {
       const auto faded = allOnGrid ? lowerGridPixels(d, drawnPixels[k], steps)
                                    : fadeChannelwise(d, drawnPixels[k], steps);
@@ -162,8 +162,8 @@ HWY_INLINE void fadeDrawn(uint32_t* pixels, std::size_t count, uint16_t fadeLeve
 }
 
 void fillPixels(uint32_t* pixels, std::size_t count, uint32_t value) {
-  overPixels(count, [=](auto d, std::size_t i)
-                        HWY_ATTR { hn::StoreU(hn::Set(d, value), d, pixels + i); });
+  overPixels(count,
+             [=](auto d, std::size_t i) HWY_ATTR { hn::StoreU(hn::Set(d, value), d, pixels + i); });
 }
 
 // Sixteen colours for indices widened to lanes, gathered by their low four bits.
@@ -172,13 +172,14 @@ void mapPixels(uint32_t* destination, const uint8_t* indices, std::size_t count,
   overPixels(count, [=](auto d, std::size_t i) HWY_ATTR {
     const hn::Rebind<uint8_t, decltype(d)> indexTag;
     const hn::RebindToSigned<decltype(d)> laneIndexTag;
-    const auto lanes = hn::And(hn::PromoteTo(d, hn::LoadU(indexTag, indices + i)), hn::Set(d, 0xFu));
+    const auto lanes =
+        hn::And(hn::PromoteTo(d, hn::LoadU(indexTag, indices + i)), hn::Set(d, 0xFu));
     hn::StoreU(hn::GatherIndex(d, colours, hn::BitCast(laneIndexTag, lanes)), d, destination + i);
   });
 }
 
 HWY_INLINE void blitPixels(uint32_t* destination, const uint32_t* source, std::size_t count,
-                uint32_t firstKey, uint32_t secondKey) {
+                           uint32_t firstKey, uint32_t secondKey) {
   // The pictures the frame is made of leave out one key, 255, which one comparison finds.
   if (firstKey == secondKey) {
     overPixels(count, [=](auto d, std::size_t i) HWY_ATTR {
@@ -189,8 +190,8 @@ HWY_INLINE void blitPixels(uint32_t* destination, const uint32_t* source, std::s
     return;
   }
   overPixels(count, [=](auto d, std::size_t i) HWY_ATTR {
-    const auto drawn = keyedCopy(d, hn::LoadU(d, source + i), hn::LoadU(d, destination + i),
-                                 firstKey, secondKey);
+    const auto drawn =
+        keyedCopy(d, hn::LoadU(d, source + i), hn::LoadU(d, destination + i), firstKey, secondKey);
     hn::StoreU(drawn, d, destination + i);
   });
 }
@@ -210,7 +211,7 @@ void fadePixels(uint32_t* pixels, std::size_t count, uint16_t fadeLevel) {
 }
 
 HWY_INLINE void blitAndFadePixels(uint32_t* destination, const uint32_t* source, std::size_t count,
-                       uint32_t firstKey, uint32_t secondKey, uint16_t fadeLevel) {
+                                  uint32_t firstKey, uint32_t secondKey, uint16_t fadeLevel) {
   fadeDrawn(destination, count, fadeLevel, [=](auto d, std::size_t i) HWY_ATTR {
     return keyedCopy(d, hn::LoadU(d, source + i), hn::LoadU(d, destination + i), firstKey,
                      secondKey);

@@ -4,6 +4,8 @@
 
 #include "graphics/scale2x.h"
 
+#include <cstdint>
+
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "graphics/scale2x.cpp"
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
@@ -26,24 +28,33 @@ struct rowPair {
   const pixel* below;
 };
 
-// The two output pixels of each column of one output row. Where the vertical or the horizontal
-// neighbours are equal no edges meet; elsewhere an output pixel takes the vertical neighbour on
-// its side where its horizontal neighbour on its side equals it.
-template <class D, class V>
-HWY_INLINE void scaleColumns(D d, hn::TFromD<D>* out, V near, V far, V left, V middle, V right) {
-  const auto noEdges = hn::Or(hn::Eq(near, far), hn::Eq(left, right));
+// The two output pixels of each column of one output row, from near, the vertical neighbour on
+// its side: where edges meet (noEdges is false), an output pixel takes near where its side
+// neighbour equals it.
+template <class D, class V, class M>
+HWY_INLINE void scaleColumns(D d, hn::TFromD<D>* out, V near, V left, V middle, V right,
+                             M noEdges) {
   const V even = hn::IfThenElse(hn::AndNot(noEdges, hn::Eq(left, near)), near, middle);
   const V odd = hn::IfThenElse(hn::AndNot(noEdges, hn::Eq(right, near)), near, middle);
   hn::StoreInterleaved2(even, odd, d, out);
 }
 
+// No edges meet where the vertical or the horizontal neighbours are equal; where that holds for
+// the whole vector, the block of each pixel is the pixel itself.
 template <class D, typename pixel, class V>
 HWY_INLINE void scaleBoth(D d, const rowPair<pixel>& rows, std::size_t x, V left, V middle,
                           V right) {
   const V up = hn::LoadU(d, rows.above + x);
   const V down = hn::LoadU(d, rows.below + x);
-  scaleColumns(d, rows.upper + 2 * x, up, down, left, middle, right);
-  if (rows.lower != nullptr) scaleColumns(d, rows.lower + 2 * x, down, up, left, middle, right);
+  const auto noEdges = hn::Or(hn::Eq(up, down), hn::Eq(left, right));
+  if (hn::AllTrue(d, noEdges)) {
+    hn::StoreInterleaved2(middle, middle, d, rows.upper + 2 * x);
+    if (rows.lower != nullptr) hn::StoreInterleaved2(middle, middle, d, rows.lower + 2 * x);
+    return;
+  }
+  scaleColumns(d, rows.upper + 2 * x, up, left, middle, right, noEdges);
+  if (rows.lower != nullptr)
+    scaleColumns(d, rows.lower + 2 * x, down, left, middle, right, noEdges);
 }
 
 // The columns from x on that d holds; every one of them has both side neighbours.
@@ -64,7 +75,18 @@ HWY_INLINE void scaleEdge(const rowPair<pixel>& rows, std::size_t x, std::size_t
   scaleBoth(one, rows, x, left, middle, right);
 }
 
-// The first column, the inner columns in whole vectors and then one by one, and the last column.
+// How many columns before x the vectors should start so that the output rows' stores fall on
+// whole vectors (the rows of a surface start on one).
+template <class D, typename pixel>
+HWY_INLINE std::size_t columnsPastAlignment(D d, const pixel* out, std::size_t x) {
+  const std::size_t vectorBytes = hn::Lanes(d) * sizeof(pixel);
+  return reinterpret_cast<std::uintptr_t>(out + 2 * x) % vectorBytes / (2 * sizeof(pixel));
+}
+
+// The first column, the inner columns and the last column. The inner columns go in whole vectors,
+// which may overlap since a column's output depends on the source alone: the first vector from
+// column 1, then vectors whose stores are aligned, and the last one ending at the last inner
+// column. Rows with fewer inner columns than a vector has go one column at a time.
 template <typename pixel>
 HWY_INLINE void scaleRows(const rowPair<pixel>& rows, std::size_t width) {
   if (width == 0) return;
@@ -72,9 +94,16 @@ HWY_INLINE void scaleRows(const rowPair<pixel>& rows, std::size_t width) {
   if (width == 1) return;
   const hn::ScalableTag<pixel> d;
   const std::size_t lanes = hn::Lanes(d);
-  std::size_t x = 1;
-  for (; x + lanes < width; x += lanes) scaleInner(d, rows, x);
-  for (; x + 1 < width; ++x) scaleInner(hn::CappedTag<pixel, 1>(), rows, x);
+  if (width - 2 >= lanes) {
+    const std::size_t last = width - 1 - lanes;
+    scaleInner(d, rows, 1);
+    std::size_t x = 1 + lanes;
+    x -= columnsPastAlignment(d, rows.upper, x);
+    for (; x < last; x += lanes) scaleInner(d, rows, x);
+    scaleInner(d, rows, last);
+  } else {
+    for (std::size_t x = 1; x + 1 < width; ++x) scaleInner(hn::CappedTag<pixel, 1>(), rows, x);
+  }
   scaleEdge(rows, width - 1, width);
 }
 

@@ -146,7 +146,8 @@ TEST_P(everyKernelTarget, BlockKernelsKeepToTheRowsAndColumnsBothBlocksHave) {
   pixelSource values(10);
   struct {
     std::size_t rows, columns, stride;
-  } const sizes[][2] = {{{5, 7, 9}, {3, 10, 12}}, {{4, 20, 20}, {6, 17, 33}}, {{2, 1, 3}, {2, 1, 1}}};
+  } const sizes[][2] = {
+      {{5, 7, 9}, {3, 10, 12}}, {{4, 20, 20}, {6, 17, 33}}, {{2, 1, 3}, {2, 1, 1}}};
   for (const auto& [to, from] : sizes)
     for (const bool erase : {false, true}) {
       auto destination = values.pixels(to.rows * to.stride);
@@ -168,7 +169,8 @@ TEST_P(everyKernelTarget, BlockKernelsKeepToTheRowsAndColumnsBothBlocksHave) {
         eraseBlock(toBlock, fromBlock);
       else
         blitBlock(toBlock, fromBlock, kFillColour, kLightGrey);
-      ASSERT_EQ(destination, expected) << to.rows << " x " << to.columns << (erase ? " erased" : "");
+      ASSERT_EQ(destination, expected)
+          << to.rows << " x " << to.columns << (erase ? " erased" : "");
     }
 }
 

@@ -146,15 +146,18 @@ HWY_INLINE void fadeDrawn(uint32_t* pixels, std::size_t count, uint16_t fadeLeve
   const std::size_t lanes = hn::Lanes(d);
   std::size_t i = 0;
   for (; i + 4 * lanes <= count; i += 4 * lanes) {
-    const decltype(hn::Zero(d)) drawnPixels[4] = {drawn(d, i), drawn(d, i + lanes),
-                                                  drawn(d, i + 2 * lanes), drawn(d, i + 3 * lanes)};
-    const bool allOnGrid = onGrid(
-        d, hn::Or(hn::Or(drawnPixels[0], drawnPixels[1]), hn::Or(drawnPixels[2], drawnPixels[3])));
-    for (std::size_t k = 0; k < 4; ++k) {
-      const auto faded = allOnGrid ? lowerGridPixels(d, drawnPixels[k], steps)
-                                   : fadeChannelwise(d, drawnPixels[k], steps);
-      hn::StoreU(faded, d, pixels + i + k * lanes);
-    }
+    const auto first = drawn(d, i);
+    const auto second = drawn(d, i + lanes);
+    const auto third = drawn(d, i + 2 * lanes);
+    const auto fourth = drawn(d, i + 3 * lanes);
+    const bool allOnGrid = onGrid(d, hn::Or(hn::Or(first, second), hn::Or(third, fourth)));
+    const auto fade = [=](auto vector) HWY_ATTR {
+      return allOnGrid ? lowerGridPixels(d, vector, steps) : fadeChannelwise(d, vector, steps);
+    };
+    hn::StoreU(fade(first), d, pixels + i);
+    hn::StoreU(fade(second), d, pixels + i + lanes);
+    hn::StoreU(fade(third), d, pixels + i + 2 * lanes);
+    hn::StoreU(fade(fourth), d, pixels + i + 3 * lanes);
   }
   overPixels(count - i, [=](auto part, std::size_t at) HWY_ATTR {
     hn::StoreU(fadeChannelwise(part, drawn(part, i + at), steps), part, pixels + i + at);

@@ -93,6 +93,11 @@ HWY_INLINE V fadeChannelwise(D d, V pixels, uint32_t steps) {
   return lowerGridPixels(d, onGrid(d, pixels) ? pixels : gridPixel(d, pixels), steps);
 }
 
+template <class D, class V>
+HWY_INLINE V fadeKnowingGrid(D d, V pixels, uint32_t steps, bool allOnGrid) {
+  return allOnGrid ? lowerGridPixels(d, pixels, steps) : fadeChannelwise(d, pixels, steps);
+}
+
 // A channel that went below zero borrowed from the next one up and reads 8 or more in its four
 // bits; adding ones until they wrap to 0 returns the borrow and holds the channel at 0.
 template <int shift, class D, class V>
@@ -151,27 +156,24 @@ HWY_INLINE void fadeDrawn(uint32_t* pixels, std::size_t count, uint16_t fadeLeve
     const auto third = drawn(d, i + 2 * lanes);
     const auto fourth = drawn(d, i + 3 * lanes);
     const bool allOnGrid = onGrid(d, hn::Or(hn::Or(first, second), hn::Or(third, fourth)));
-    const auto fade = [=](auto vector) HWY_ATTR {
-      return allOnGrid ? lowerGridPixels(d, vector, steps) : fadeChannelwise(d, vector, steps);
-    };
-    hn::StoreU(fade(first), d, pixels + i);
-    hn::StoreU(fade(second), d, pixels + i + lanes);
-    hn::StoreU(fade(third), d, pixels + i + 2 * lanes);
-    hn::StoreU(fade(fourth), d, pixels + i + 3 * lanes);
+    hn::StoreU(fadeKnowingGrid(d, first, steps, allOnGrid), d, pixels + i);
+    hn::StoreU(fadeKnowingGrid(d, second, steps, allOnGrid), d, pixels + i + lanes);
+    hn::StoreU(fadeKnowingGrid(d, third, steps, allOnGrid), d, pixels + i + 2 * lanes);
+    hn::StoreU(fadeKnowingGrid(d, fourth, steps, allOnGrid), d, pixels + i + 3 * lanes);
   }
   overPixels(count - i, [=](auto part, std::size_t at) HWY_ATTR {
     hn::StoreU(fadeChannelwise(part, drawn(part, i + at), steps), part, pixels + i + at);
   });
 }
 
-void fillPixels(uint32_t* pixels, std::size_t count, uint32_t value) {
+HWY_FLATTEN void fillPixels(uint32_t* pixels, std::size_t count, uint32_t value) {
   overPixels(count,
              [=](auto d, std::size_t i) HWY_ATTR { hn::StoreU(hn::Set(d, value), d, pixels + i); });
 }
 
 // Sixteen colours for indices widened to lanes, gathered by their low four bits.
-void mapPixels(uint32_t* destination, const uint8_t* indices, std::size_t count,
-               const uint32_t* colours) {
+HWY_FLATTEN void mapPixels(uint32_t* destination, const uint8_t* indices, std::size_t count,
+                           const uint32_t* colours) {
   overPixels(count, [=](auto d, std::size_t i) HWY_ATTR {
     const hn::Rebind<uint8_t, decltype(d)> indexTag;
     const hn::RebindToSigned<decltype(d)> laneIndexTag;
@@ -208,7 +210,7 @@ HWY_INLINE void erasePixels(uint32_t* destination, const uint32_t* source, std::
   });
 }
 
-void fadePixels(uint32_t* pixels, std::size_t count, uint16_t fadeLevel) {
+HWY_FLATTEN void fadePixels(uint32_t* pixels, std::size_t count, uint16_t fadeLevel) {
   fadeDrawn(pixels, count, fadeLevel,
             [=](auto d, std::size_t i) HWY_ATTR { return hn::LoadU(d, pixels + i); });
 }
@@ -222,21 +224,21 @@ HWY_INLINE void blitAndFadePixels(uint32_t* destination, const uint32_t* source,
 }
 
 // The blocks' rows one after the other; the callers have cut both blocks to the same size.
-void blitBlockPixels(pixelBlock<uint32_t> to, pixelBlock<const uint32_t> from, uint32_t firstKey,
-                     uint32_t secondKey) {
+HWY_FLATTEN void blitBlockPixels(pixelBlock<uint32_t> to, pixelBlock<const uint32_t> from,
+                                 uint32_t firstKey, uint32_t secondKey) {
   for (std::size_t y = 0; y < to.rows; ++y)
     blitPixels(to.first + y * to.stride, from.first + y * from.stride, to.columns, firstKey,
                secondKey);
 }
 
-void eraseBlockPixels(pixelBlock<uint32_t> to, pixelBlock<const uint32_t> from) {
+HWY_FLATTEN void eraseBlockPixels(pixelBlock<uint32_t> to, pixelBlock<const uint32_t> from) {
   for (std::size_t y = 0; y < to.rows; ++y)
     erasePixels(to.first + y * to.stride, from.first + y * from.stride, to.columns);
 }
 
 // from is no larger than to in either direction.
-void blitAndFadeBlockPixels(pixelBlock<uint32_t> to, pixelBlock<const uint32_t> from,
-                            uint32_t firstKey, uint32_t secondKey, uint16_t fadeLevel) {
+HWY_FLATTEN void blitAndFadeBlockPixels(pixelBlock<uint32_t> to, pixelBlock<const uint32_t> from,
+                                        uint32_t firstKey, uint32_t secondKey, uint16_t fadeLevel) {
   for (std::size_t y = 0; y < to.rows; ++y) {
     uint32_t* row = to.first + y * to.stride;
     const std::size_t drawn = y < from.rows ? from.columns : 0;

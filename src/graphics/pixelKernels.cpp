@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "graphics/pixelKernels.cpp"
@@ -166,6 +167,56 @@ HWY_INLINE void fadeDrawn(uint32_t* pixels, std::size_t count, uint16_t fadeLeve
   });
 }
 
+// One group of sixteen pixels a vector of sixteen bytes, one pixel a byte: each plane's two
+// bytes spread over the pixels (the high byte over the first eight), each pixel keeps the bit
+// of its own place in them, and the planes' bits weigh 1, 2, 4 and 8.
+template <unsigned planeCount>
+HWY_INLINE void decodeGroupsOf(const uint8_t* planes, std::size_t planeBytes, std::size_t groups,
+                               uint8_t zeroColour, uint8_t* out) {
+  const hn::FixedTag<uint8_t, 16> d;
+  alignas(16) static constexpr uint8_t kPixelBits[16] = {0x80, 0x40, 0x20, 0x10, 8, 4, 2, 1,
+                                                         0x80, 0x40, 0x20, 0x10, 8, 4, 2, 1};
+  alignas(16) static constexpr uint8_t kPlaneBytes[4][16] = {
+      {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1},
+      {2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3},
+      {4, 4, 4, 4, 4, 4, 4, 4, 5, 5, 5, 5, 5, 5, 5, 5},
+      {6, 6, 6, 6, 6, 6, 6, 6, 7, 7, 7, 7, 7, 7, 7, 7}};
+  const auto pixelBits = hn::Load(d, kPixelBits);
+  for (std::size_t group = 0; group < groups; ++group) {
+    // The group's plane words; near the end of the planes they are copied first, so that the
+    // load stays inside them.
+    const std::size_t first = group * 2 * planeCount;
+    alignas(16) uint8_t words[16] = {};
+    if (planeBytes - first < sizeof words) std::memcpy(words, planes + first, 2 * planeCount);
+    const auto loaded =
+        planeBytes - first < sizeof words ? hn::Load(d, words) : hn::LoadU(d, planes + first);
+    auto indices = hn::Zero(d);
+    for (unsigned plane = 0; plane < planeCount; ++plane) {
+      const auto spread = hn::TableLookupBytes(loaded, hn::Load(d, kPlaneBytes[plane]));
+      const auto set = hn::Ne(hn::And(spread, pixelBits), hn::Zero(d));
+      indices = hn::Or(indices, hn::IfThenElseZero(set, hn::Set(d, uint8_t(1u << plane))));
+    }
+    indices = hn::IfThenElse(hn::Eq(indices, hn::Zero(d)), hn::Set(d, zeroColour), indices);
+    hn::StoreU(indices, d, out + group * hn::Lanes(d));
+  }
+}
+
+// planeCount is 1 to 4.
+HWY_FLATTEN void decodePlaneGroups(const uint8_t* planes, std::size_t planeBytes,
+                                   unsigned planeCount, std::size_t groups, uint8_t zeroColour,
+                                   uint8_t* out) {
+  switch (planeCount) {
+    case 1:
+      return decodeGroupsOf<1>(planes, planeBytes, groups, zeroColour, out);
+    case 2:
+      return decodeGroupsOf<2>(planes, planeBytes, groups, zeroColour, out);
+    case 3:
+      return decodeGroupsOf<3>(planes, planeBytes, groups, zeroColour, out);
+    default:
+      return decodeGroupsOf<4>(planes, planeBytes, groups, zeroColour, out);
+  }
+}
+
 HWY_FLATTEN void fillPixels(uint32_t* pixels, std::size_t count, uint32_t value) {
   overPixels(count,
              [=](auto d, std::size_t i) HWY_ATTR { hn::StoreU(hn::Set(d, value), d, pixels + i); });
@@ -261,6 +312,7 @@ HWY_AFTER_NAMESPACE();
 
 namespace Sablewind {
 
+HWY_EXPORT(decodePlaneGroups);
 HWY_EXPORT(fillPixels);
 HWY_EXPORT(mapPixels);
 HWY_EXPORT(fadePixels);
@@ -273,51 +325,6 @@ namespace {
 
 constexpr unsigned kMaxPlanes = 4;
 constexpr unsigned kGroupPixels = 16;
-constexpr unsigned kByteBits = 8;
-
-// Eight pixels' bits of one plane byte, one pixel a byte: bit 7 of the plane byte (the
-// leftmost pixel) becomes the lowest byte, bit 0 the highest, each 0 or 1.
-constexpr std::array<uint64_t, 256> kSpreadBits = [] {
-  std::array<uint64_t, 256> table{};
-  for (unsigned value = 0; value < 256; ++value)
-    for (unsigned pixel = 0; pixel < kByteBits; ++pixel)
-      table[value] |= uint64_t{(value >> (kByteBits - 1 - pixel)) & 1} << (kByteBits * pixel);
-  return table;
-}();
-
-// Eight colour indices (0 to 15, one a byte), where the zero ones become zeroColour: adding
-// 0x7F to a byte of at most 15 sets its top bit exactly when it is not zero, and carries
-// into no other byte.
-uint64_t replaceZeros(uint64_t indices, uint8_t zeroColour) {
-  constexpr uint64_t kLowBits = 0x0101010101010101;
-  const uint64_t nonZero = (indices + 0x7F * kLowBits) & 0x80 * kLowBits;
-  const uint64_t zero = ((nonZero ^ 0x80 * kLowBits) >> 7);
-  return indices | zero * zeroColour;
-}
-
-void storeIndices(uint64_t indices, uint8_t* out) {
-  for (unsigned pixel = 0; pixel < kByteBits; ++pixel)
-    out[pixel] = static_cast<uint8_t>(indices >> (kByteBits * pixel));
-}
-
-// Each plane byte spreads to eight pixels at once, shifted to its plane's weight.
-template <unsigned planeCount>
-void decodeWholeGroups(const uint8_t* planes, std::size_t groups, uint8_t zeroColour,
-                       uint8_t* out) {
-  for (std::size_t group = 0; group < groups; ++group) {
-    uint64_t left = 0;
-    uint64_t right = 0;
-    for (unsigned plane = 0; plane < planeCount; ++plane) {
-      left |= kSpreadBits[planes[2 * plane]] << plane;
-      right |= kSpreadBits[planes[2 * plane + 1]] << plane;
-    }
-    storeIndices(replaceZeros(left, zeroColour), out);
-    storeIndices(replaceZeros(right, zeroColour), out + kGroupPixels / 2);
-    planes += 2 * planeCount;
-    out += kGroupPixels;
-  }
-}
-
 std::size_t shorter(std::span<uint32_t> destination, std::size_t otherSize) {
   return std::min(destination.size(), otherSize);
 }
@@ -334,16 +341,8 @@ void decodeGroups(std::span<const uint8_t> planes, unsigned planeCount, uint8_t 
                   std::span<uint8_t> out) {
   if (planeCount < 1 || planeCount > kMaxPlanes) return;
   const std::size_t groups = std::min(planes.size() / (2 * planeCount), out.size() / kGroupPixels);
-  switch (planeCount) {
-    case 1:
-      return decodeWholeGroups<1>(planes.data(), groups, zeroColour, out.data());
-    case 2:
-      return decodeWholeGroups<2>(planes.data(), groups, zeroColour, out.data());
-    case 3:
-      return decodeWholeGroups<3>(planes.data(), groups, zeroColour, out.data());
-    default:
-      return decodeWholeGroups<4>(planes.data(), groups, zeroColour, out.data());
-  }
+  HWY_DYNAMIC_DISPATCH(decodePlaneGroups)
+  (planes.data(), planes.size(), planeCount, groups, zeroColour, out.data());
 }
 
 void fillRun(std::span<uint32_t> pixels, uint32_t value) {

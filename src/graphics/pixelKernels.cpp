@@ -222,16 +222,35 @@ HWY_FLATTEN void fillPixels(uint32_t* pixels, std::size_t count, uint32_t value)
              [=](auto d, std::size_t i) HWY_ATTR { hn::StoreU(hn::Set(d, value), d, pixels + i); });
 }
 
-// Sixteen colours for indices widened to lanes, gathered by their low four bits.
+// Sixteen indices to sixteen colours: each byte of the colours (as they lie in memory) is a table
+// of sixteen bytes, looked up by the indices' low four bits, and the four looked-up bytes of
+// each pixel are stored one after the other.
+template <class D, class V>
+HWY_INLINE void mapSixteen(D d, const uint8_t* indices, uint8_t* out, V byte0, V byte1, V byte2,
+                           V byte3) {
+  const V lookup = hn::And(hn::LoadU(d, indices), hn::Set(d, uint8_t{0xF}));
+  hn::StoreInterleaved4(hn::TableLookupBytes(byte0, lookup), hn::TableLookupBytes(byte1, lookup),
+                        hn::TableLookupBytes(byte2, lookup), hn::TableLookupBytes(byte3, lookup), d,
+                        out);
+}
+
+// The last indices of a run go through copies, so that loads and stores stay inside the run.
 HWY_FLATTEN void mapPixels(uint32_t* destination, const uint8_t* indices, std::size_t count,
                            const uint32_t* colours) {
-  overPixels(count, [=](auto d, std::size_t i) HWY_ATTR {
-    const hn::Rebind<uint8_t, decltype(d)> indexTag;
-    const hn::RebindToSigned<decltype(d)> laneIndexTag;
-    const auto lanes =
-        hn::And(hn::PromoteTo(d, hn::LoadU(indexTag, indices + i)), hn::Set(d, 0xFu));
-    hn::StoreU(hn::GatherIndex(d, colours, hn::BitCast(laneIndexTag, lanes)), d, destination + i);
-  });
+  const hn::FixedTag<uint8_t, 16> d;
+  constexpr std::size_t kPixels = 16;
+  auto byte0 = hn::Zero(d), byte1 = hn::Zero(d), byte2 = hn::Zero(d), byte3 = hn::Zero(d);
+  hn::LoadInterleaved4(d, reinterpret_cast<const uint8_t*>(colours), byte0, byte1, byte2, byte3);
+  auto* out = reinterpret_cast<uint8_t*>(destination);
+  std::size_t i = 0;
+  for (; i + kPixels <= count; i += kPixels)
+    mapSixteen(d, indices + i, out + 4 * i, byte0, byte1, byte2, byte3);
+  if (i == count) return;
+  alignas(16) uint8_t lastIndices[kPixels] = {};
+  alignas(16) uint8_t lastPixels[4 * kPixels];
+  std::memcpy(lastIndices, indices + i, count - i);
+  mapSixteen(d, lastIndices, lastPixels, byte0, byte1, byte2, byte3);
+  std::memcpy(out + 4 * i, lastPixels, 4 * (count - i));
 }
 
 HWY_INLINE void blitPixels(uint32_t* destination, const uint32_t* source, std::size_t count,

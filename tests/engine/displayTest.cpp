@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <sstream>
 
 #include "engine/display.h"
 #include "engine/windowLayout.h"
@@ -30,8 +31,11 @@ std::string firstFault(const SDL_Surface& window, const SDL_Surface& picture,
       const int row = y >= layout.y ? (y - layout.y) / layout.factor : -1;
       const bool inside = column >= 0 && column < picture.w && row >= 0 && row < picture.h;
       const uint32_t expected = inside ? pixelOf(picture, column, row) : 0;
-      if (pixelOf(window, x, y) != expected)
-        return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+      if (pixelOf(window, x, y) != expected) {
+        std::ostringstream where;
+        where << "(" << x << ", " << y << ")";
+        return where.str();
+      }
     }
   }
   return {};

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,10 +15,11 @@
 #include "data/dataError.h"
 #include "engine/display.h"
 #include "engine/engine.h"
+#include "engine/frameDriver.h"
 #include "engine/pacing.h"
+#include "engine/pictureOutput.h"
 #include "engine/scriptedEvents.h"
 #include "graphics/graphicSurface.h"
-#include "graphics/pngFile.h"
 
 namespace {
 
@@ -49,6 +51,20 @@ engineSettings settingsFrom(const commandLine& options, const std::string& dataD
   settings.fireKeyName = keyDescription(options.fireKey);
   settings.screenshotDirectory = options.screenshotDirectory.value_or(".");
   return settings;
+}
+
+// One line on stderr for what stopped the run; the exit status.
+int reportFailure(std::exception_ptr fault) {
+  try {
+    std::rethrow_exception(fault);
+  } catch (const dataError& error) {
+    std::fprintf(stderr, "sablewind: cannot read the game's data: %s\n", error.what());
+  } catch (const displayError& error) {
+    std::fprintf(stderr, "sablewind: %s\n", error.what());
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "sablewind: %s\n", error.what());
+  }
+  return kExitFailure;
 }
 
 // The folder of the running program, where the demo data set is looked for.
@@ -85,11 +101,16 @@ int runEngine(const commandLine& options, const char* argv0) {
   setPacing(!options.headless);
   const engineSettings settings = settingsFrom(options, *location.directory);
   announceKeys(settings);
-  engine game(levelFromArgument(options.levelArgument), settings);
-  game.build();
-  game.run(options.frames, [&](uint32_t pass) { pushScriptedEvents(options.events, pass); });
-  if (options.dumpPath) writePng(*options.dumpPath, pictureOfSurface(*game.screen));
-  return kExitOk;
+  auto game = std::make_shared<engine>(levelFromArgument(options.levelArgument), settings);
+  game->build();
+  auto nextPass = game->passByPass(options.frames, [events = options.events](uint32_t pass) {
+    pushScriptedEvents(events, pass);
+  });
+  auto finish = [game, dumpPath = options.dumpPath] {
+    if (dumpPath) saveDump(*game->screen, *dumpPath);
+    return kExitOk;
+  };
+  return driveFrames({[game, nextPass] { return nextPass(); }, finish, reportFailure});
 }
 
 // The settings file's arguments come first, so that the command line wins over them.
@@ -122,12 +143,7 @@ int main(int argc, char** argv) {
   }
   try {
     return runEngine(options, argv[0]);
-  } catch (const dataError& error) {
-    std::fprintf(stderr, "sablewind: cannot read the game's data: %s\n", error.what());
-  } catch (const displayError& error) {
-    std::fprintf(stderr, "sablewind: %s\n", error.what());
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "sablewind: %s\n", error.what());
+  } catch (...) {
+    return reportFailure(std::current_exception());
   }
-  return kExitFailure;
 }

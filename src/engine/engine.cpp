@@ -7,8 +7,8 @@
 #include "engine/display.h"
 #include "engine/frameLoop.h"
 #include "engine/input.h"
+#include "engine/pictureOutput.h"
 #include "graphics/graphicSurface.h"
-#include "graphics/pngFile.h"
 
 namespace Sablewind {
 
@@ -25,7 +25,7 @@ bool engine::onKeyReleased(const SDL_keysym& key) {
   if (key.sym == kQuitKey) return false;
   if (key.sym != kScreenshotKey) return true;
   try {
-    std::printf("%s\n", saveScreenshot().string().c_str());
+    std::printf("%s\n", saveScreenshot().c_str());
     std::fflush(stdout);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "sablewind: warning: no screenshot: %s\n", error.what());
@@ -33,25 +33,31 @@ bool engine::onKeyReleased(const SDL_keysym& key) {
   return true;
 }
 
-std::filesystem::path engine::saveScreenshot() const {
+std::string engine::saveScreenshot() const {
   std::time_t now = std::time(nullptr);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
-  auto path = screenshotDirectory_ / (std::string("sablewind-") + stamp + ".png");
-  // Two screenshots in the same second get a counter rather than overwrite each other.
-  for (int counter = 2; std::filesystem::exists(path); ++counter)
-    path = screenshotDirectory_ /
-           (std::string("sablewind-") + stamp + "-" + std::to_string(counter) + ".png");
-  writePng(path, pictureOfSurface(*screen));
-  return path;
+  return Sablewind::saveScreenshot(*screen, screenshotDirectory_,
+                                   std::string("sablewind-") + stamp);
+}
+
+std::function<bool()> engine::passByPass(std::optional<uint32_t> passLimit,
+                                         std::function<void(uint32_t)> beforePass) {
+  auto loop = std::make_shared<frameLoop>(frameLoop::parts{*input, firstIntro, secondIntro,
+                                                           [this] { display->present(*screen); },
+                                                           [this] { gameStep(); }});
+  return [this, loop, plan = frameLoop::schedule{passLimit, std::move(beforePass)}] {
+    const bool ran = loop->step(plan);
+    quit = loop->quit;
+    return ran;
+  };
 }
 
 uint32_t engine::run(std::optional<uint32_t> passLimit,
                      const std::function<void(uint32_t)>& beforePass) {
-  frameLoop loop({*input, firstIntro, secondIntro, [this] { display->present(*screen); },
-                  [this] { gameStep(); }});
-  uint32_t passes = loop.run(passLimit, beforePass);
-  quit = loop.quit;
+  auto nextPass = passByPass(passLimit, beforePass);
+  uint32_t passes = 0;
+  while (nextPass()) ++passes;
   return passes;
 }
 

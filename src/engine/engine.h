@@ -52,15 +52,19 @@ class engine : public engineObject {
 
   // Builds the intros, the player and the level (the steps before the first frame).
   void build();
-  // Runs the frame loop until the window is closed or passLimit passes have run;
-  // beforePass(n) runs before the input step of pass n. Returns the passes run.
+  // The frame loop pass by pass: each call of the returned function runs one pass and gives
+  // true, or gives false once the window was closed or passLimit passes have run.
+  // beforePass(n) runs before the input step of pass n (the first is 1).
+  std::function<bool()> passByPass(std::optional<uint32_t> passLimit = std::nullopt,
+                                   std::function<void(uint32_t)> beforePass = {});
+  // The same, all passes at once. Returns the passes run.
   uint32_t run(std::optional<uint32_t> passLimit = std::nullopt,
                const std::function<void(uint32_t)>& beforePass = {});
   // The game phase's step: fill the back buffer, tick the HUD, the level and the engine.
   void gameStep();
-  // Writes the back buffer as sablewind-YYYYMMDD-HHMMSS.png into the screenshot folder and
-  // returns its path.
-  std::filesystem::path saveScreenshot() const;
+  // Keeps the back buffer as sablewind-YYYYMMDD-HHMMSS.png: natively in the screenshot
+  // folder, in the browser as a download. Returns where it went.
+  std::string saveScreenshot() const;
 
   // A level number from 1 to 6 is kept; every other number becomes 1.
   static int32_t clampLevel(int32_t levelNumber);

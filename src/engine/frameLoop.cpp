@@ -2,15 +2,20 @@
 
 namespace Sablewind {
 
+bool frameLoop::step(const schedule& plan) {
+  if (quit || (plan.passLimit && passes >= *plan.passLimit)) return false;
+  ++passes;
+  if (plan.beforePass) plan.beforePass(passes);
+  if (!parts_.input.tick()) quit = true;
+  parts_.present();
+  stepPhase();
+  return true;
+}
+
 uint32_t frameLoop::run(std::optional<uint32_t> passLimit,
                         const std::function<void(uint32_t)>& beforePass) {
-  uint32_t passes = 0;
-  while (!quit && (!passLimit || passes < *passLimit)) {
-    ++passes;
-    if (beforePass) beforePass(passes);
-    if (!parts_.input.tick()) quit = true;
-    parts_.present();
-    stepPhase();
+  const schedule plan{passLimit, beforePass};
+  while (step(plan)) {
   }
   return passes;
 }

@@ -20,15 +20,24 @@ class frameLoop {
     std::function<void()> present;
     std::function<void()> gameStep;
   };
+  // When the loop ends besides a close (none: only a close ends it), and what runs before the
+  // input step of pass n (the first pass is 1).
+  struct schedule {
+    std::optional<uint32_t> passLimit;
+    std::function<void(uint32_t)> beforePass;
+  };
   explicit frameLoop(parts loopParts) : parts_(std::move(loopParts)) {}
 
-  // Runs passes until the input reports a close, or until passLimit passes have run.
-  // beforePass(n) is called before the input step of pass n (the first pass is 1).
-  // Returns the number of passes run.
+  // Runs the next pass unless the loop is over (the input reported a close, or the schedule's
+  // pass limit is reached); false when it is over and nothing ran.
+  bool step(const schedule& plan);
+  // Runs passes until the loop is over. Returns the number of passes run; passes counts them
+  // too, from 0 when the loop is made.
   uint32_t run(std::optional<uint32_t> passLimit,
                const std::function<void(uint32_t)>& beforePass = {});
 
   bool quit = false;
+  uint32_t passes = 0;  // the passes run so far; the schedule's limit counts these
 
  private:
   void stepPhase();

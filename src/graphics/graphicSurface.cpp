@@ -1,8 +1,6 @@
 #include "graphics/graphicSurface.h"
 
 #include <algorithm>
-#include <new>
-#include <stdexcept>
 
 #include "graphics/pixelKernels.h"
 #include "graphics/scale2x.h"
@@ -15,27 +13,11 @@ constexpr unsigned kMaxPlanes = 4;
 constexpr std::size_t kGroupPixels = 16;
 constexpr std::size_t kPaletteEntries = 16;
 
-bool hasDefaultLayout(const SDL_Surface& surface) {
-  const SDL_PixelFormat& format = *surface.format;
-  return format.BytesPerPixel == 4 && format.Rmask == 0xFF0000 && format.Gmask == 0xFF00 &&
-         format.Bmask == 0xFF && format.Amask == 0 &&
-         (surface.h == 0 || surface.pitch == surface.w * 4);
-}
-
 }  // namespace
 
 paletteEntry paletteEntryFromWord(uint16_t word) {
   return {static_cast<uint8_t>((word >> 3) & 0xF0), static_cast<uint8_t>((word << 1) & 0xF0),
           static_cast<uint8_t>((word << 5) & 0xE0)};
-}
-
-surfacePointer createSurface(int width, int height) {
-  surfacePointer surface(SDL_CreateRGBSurface(0, width, height, 32, 0, 0, 0, 0));
-  if (!surface) throw std::bad_alloc();
-  if (!hasDefaultLayout(*surface))
-    throw std::runtime_error("SDL gave a 32-bit surface an unexpected pixel layout");
-  SDL_SetColorKey(surface.get(), SDL_SRCCOLORKEY, SDL_MapRGB(surface->format, 255, 255, 255));
-  return surface;
 }
 
 graphicSurface::graphicSurface(uint16_t width, uint16_t height, std::span<const uint8_t> source)
@@ -128,7 +110,7 @@ uint32_t graphicSurface::pixelAt(int column, int row) const {
 
 uint32_t graphicSurface::mapIndex(uint8_t index) const {
   const paletteEntry& colour = palette[index & 0xF];
-  return SDL_MapRGB(sdlSurface->format, colour.red, colour.green, colour.blue);
+  return mapColour(*sdlSurface, colour.red, colour.green, colour.blue);
 }
 
 std::array<uint32_t, 16> graphicSurface::mappedPalette() const {

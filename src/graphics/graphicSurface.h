@@ -8,6 +8,8 @@
 #include <span>
 #include <vector>
 
+#include "graphics/surfaceMemory.h"
+
 namespace Sablewind {
 
 // Raw pixels are 0x00RRGGBB (SDL's default masks on a 32-bit software surface).
@@ -25,16 +27,6 @@ struct paletteEntry {
 // Palette words pack red, green and blue as 3-bit values at bits 8, 4 and 0. Bit 7
 // adds 16 to red, bit 3 adds 16 to green, bits 11-15 are ignored.
 paletteEntry paletteEntryFromWord(uint16_t word);
-
-struct sdlSurfaceDeleter {
-  void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-};
-using surfacePointer = std::unique_ptr<SDL_Surface, sdlSurfaceDeleter>;
-
-// A 32-bit software surface of width x height (either may be 0) with SDL's default masks,
-// rows exactly width x 4 bytes apart, and the white colour key every surface carries. Throws
-// std::bad_alloc when SDL cannot create it, std::runtime_error when SDL lays it out otherwise.
-surfacePointer createSurface(int width, int height);
 
 // The one drawable: a 16-entry palette, a planar source, the decoded colour indices and the
 // 32-bit SDL surface they are drawn into. A picture is built once (palette, decode, render,
@@ -78,7 +70,7 @@ class graphicSurface {
   std::span<const uint32_t> pixelRow(int row) const;
   // Throws std::out_of_range outside the surface.
   uint32_t pixelAt(int column, int row) const;
-  // The raw pixel for a palette entry, through SDL_MapRGB of the surface's format.
+  // The raw pixel for a palette entry in the surface's format.
   uint32_t mapIndex(uint8_t index) const;
   // The raw pixels of all 16 palette entries.
   std::array<uint32_t, 16> mappedPalette() const;

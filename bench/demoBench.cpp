@@ -12,7 +12,6 @@
 #include "data/gameData.h"
 #include "engine/display.h"
 #include "engine/input.h"
-#include "engine/pacing.h"
 #include "engine/scriptedEvents.h"
 #include "graphics/graphicFont.h"
 #include "graphics/graphicTextScreen.h"
@@ -97,24 +96,7 @@ const std::string& demoDataDirectory() {
 }
 
 std::unique_ptr<engine> buildDemoEngine(int32_t levelNumber) {
-  setPacing(false);
-  auto game = std::make_unique<engine>(levelNumber, engineSettings{demoDataDirectory(), true});
-  game->build();
-  return game;
-}
-
-bool showBusiestRoom(engine& game) {
-  Sablewind::level& shown = *game.level;
-  shown.titleTicks = 0;
-  for (uint16_t number = 1; shown.isRealRoom(number); ++number) {
-    room* candidate = shown.getOrCreateRoom(number);
-    if (candidate->overlays.empty() || !candidate->item || !candidate->enemy) continue;
-    shown.currentRoom = candidate;
-    shown.currentRoomNumber = number;
-    game.hud->resetEnemyBar();
-    return true;
-  }
-  return false;
+  return buildEngine(demoDataDirectory(), levelNumber);
 }
 
 void runThroughEveryRoom(engine& game) {

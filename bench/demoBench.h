@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "benchFixtures.h"
 #include "engine/engine.h"
 
 namespace Sablewind::bench {
@@ -16,10 +17,6 @@ const std::string& demoDataDirectory();
 // A headless engine on the demo data set, unpaced, with everything built that the engine
 // builds before its first frame.
 std::unique_ptr<engine> buildDemoEngine(int32_t levelNumber = 1);
-
-// Makes the level show the first of its rooms that has overlays, an item and an enemy, past
-// its title picture, as the game step draws it. False when the level has no such room.
-bool showBusiestRoom(engine& game);
 
 // Runs the frame loop through both logo sequences, past the title picture and into every
 // room of the level, one fire key release each, as a player stepping through would: the

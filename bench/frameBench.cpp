@@ -3,9 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdint>
-#include <random>
 #include <vector>
 
 #include "demoBench.h"
@@ -18,41 +16,12 @@ namespace {
 
 using namespace Sablewind;
 
-constexpr int kFrameWidth = virtualScreen::kWidth;
-constexpr int kFrameHeight = virtualScreen::kHeight;
-constexpr std::size_t kFramePixels = std::size_t{kFrameWidth} * kFrameHeight;
-constexpr std::size_t kFrameBytes = kFramePixels * 4;
-
-// A colour of the palette grid (each channel a 3-bit value x 32), never black or a key.
-uint32_t paletteColour(std::mt19937& random) {
-  for (;;) {
-    const uint32_t word = random() & 0x777;
-    const uint32_t pixel = (word >> 8) << 21 | ((word >> 4) & 7) << 13 | (word & 7) << 5;
-    if (pixel != kBlack && pixel != kLightGrey) return pixel;
-  }
-}
-
-// Pixels in runs, as pictures have them: each run one colour, keyed with the given odds.
-std::vector<uint32_t> picturePixels(std::size_t count, double keyedShare,
-                                    std::vector<uint32_t> keys, uint32_t seed) {
-  std::mt19937 random(seed);
-  std::bernoulli_distribution keyed(keyedShare);
-  std::uniform_int_distribution<std::size_t> runLength(1, 24);
-  std::uniform_int_distribution<std::size_t> whichKey(0, keys.size() - 1);
-  std::vector<uint32_t> pixels;
-  pixels.reserve(count);
-  while (pixels.size() < count) {
-    const uint32_t value = keyed(random) ? keys[whichKey(random)] : paletteColour(random);
-    pixels.insert(pixels.end(), std::min(runLength(random), count - pixels.size()), value);
-  }
-  return pixels;
-}
-
-std::unique_ptr<graphicImage> frameSurface(const std::vector<uint32_t>& pixels) {
-  auto surface = std::make_unique<graphicImage>(kFrameWidth, kFrameHeight);
-  std::copy(pixels.begin(), pixels.end(), surface->pixels().begin());
-  return surface;
-}
+using bench::frameSurface;
+using bench::kFrameBytes;
+using bench::kFramePixels;
+using bench::kGameHeight;
+using bench::kGameWidth;
+using bench::picturePixels;
 
 void setFrameBytes(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFrameBytes));
@@ -99,23 +68,6 @@ void BM_fadePass(benchmark::State& state) {
 }
 BENCHMARK(BM_fadePass);
 
-constexpr unsigned kGameWidth = 320;
-constexpr unsigned kGameHeight = 200;
-
-// Each pixel as a 2 x 2 block: the least a magnifier to twice the size has to write.
-void pixelDouble(uint32_t* out, const uint32_t* in, unsigned width, unsigned height) {
-  for (unsigned y = 0; y < height; ++y) {
-    uint32_t* upper = out + std::size_t{4} * width * y;
-    uint32_t* lower = upper + 2 * width;
-    const uint32_t* row = in + std::size_t{width} * y;
-    for (unsigned x = 0; x < width; ++x) {
-      upper[2 * x] = row[x];
-      upper[2 * x + 1] = row[x];
-    }
-    std::copy(upper, upper + 2 * width, lower);
-  }
-}
-
 // The game screen magnified into a surface of twice its size, as doubleSize does it.
 template <typename magnifier>
 void magnifyGameScreen(benchmark::State& state, magnifier magnify) {
@@ -141,7 +93,7 @@ BENCHMARK(BM_scale2x);
 
 void BM_pixelDouble(benchmark::State& state) {
   magnifyGameScreen(state, [](uint32_t* out, const uint32_t* in) {
-    pixelDouble(out, in, kGameWidth, kGameHeight);
+    bench::pixelDouble(out, in, kGameWidth, kGameHeight);
   });
 }
 BENCHMARK(BM_pixelDouble);

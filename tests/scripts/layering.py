@@ -9,7 +9,9 @@ import pathlib
 import re
 import sys
 
-LAYERS = ["data", "graphics", "engine", "screens", "world", "authoring", "toolkit", "app"]
+LAYERS = [
+    "data", "graphics", "engine", "screens", "world", "authoring", "toolkit", "app", "browser"
+]
 
 # The data store owns the glyphs and text screens that the graphics code draws from the game
 # image, and builds them when it reads the image: its one source file knows their types.

@@ -1,0 +1,81 @@
+#include "benchFixtures.h"
+
+#include <algorithm>
+#include <random>
+
+#include "engine/pacing.h"
+#include "screens/hud.h"
+#include "world/level.h"
+#include "world/room.h"
+
+namespace Sablewind::bench {
+
+namespace {
+
+// A colour of the palette grid (each channel a 3-bit value x 32), never black or a key.
+uint32_t paletteColour(std::mt19937& random) {
+  for (;;) {
+    const uint32_t word = random() & 0x777;
+    const uint32_t pixel = (word >> 8) << 21 | ((word >> 4) & 7) << 13 | (word & 7) << 5;
+    if (pixel != kBlack && pixel != kLightGrey) return pixel;
+  }
+}
+
+}  // namespace
+
+std::vector<uint32_t> picturePixels(std::size_t count, double keyedShare,
+                                    std::vector<uint32_t> keys, uint32_t seed) {
+  std::mt19937 random(seed);
+  std::bernoulli_distribution keyed(keyedShare);
+  std::uniform_int_distribution<std::size_t> runLength(1, 24);
+  std::uniform_int_distribution<std::size_t> whichKey(0, keys.size() - 1);
+  std::vector<uint32_t> pixels;
+  pixels.reserve(count);
+  while (pixels.size() < count) {
+    const uint32_t value = keyed(random) ? keys[whichKey(random)] : paletteColour(random);
+    pixels.insert(pixels.end(), std::min(runLength(random), count - pixels.size()), value);
+  }
+  return pixels;
+}
+
+std::unique_ptr<graphicImage> frameSurface(const std::vector<uint32_t>& pixels) {
+  auto surface = std::make_unique<graphicImage>(kFrameWidth, kFrameHeight);
+  std::copy(pixels.begin(), pixels.end(), surface->pixels().begin());
+  return surface;
+}
+
+void pixelDouble(uint32_t* out, const uint32_t* in, unsigned width, unsigned height) {
+  for (unsigned y = 0; y < height; ++y) {
+    uint32_t* upper = out + std::size_t{4} * width * y;
+    uint32_t* lower = upper + 2 * width;
+    const uint32_t* row = in + std::size_t{width} * y;
+    for (unsigned x = 0; x < width; ++x) {
+      upper[2 * x] = row[x];
+      upper[2 * x + 1] = row[x];
+    }
+    std::copy(upper, upper + 2 * width, lower);
+  }
+}
+
+std::unique_ptr<engine> buildEngine(const std::string& dataDirectory, int32_t levelNumber) {
+  setPacing(false);
+  auto game = std::make_unique<engine>(levelNumber, engineSettings{dataDirectory, true});
+  game->build();
+  return game;
+}
+
+bool showBusiestRoom(engine& game) {
+  Sablewind::level& shown = *game.level;
+  shown.titleTicks = 0;
+  for (uint16_t number = 1; shown.isRealRoom(number); ++number) {
+    room* candidate = shown.getOrCreateRoom(number);
+    if (candidate->overlays.empty() || !candidate->item || !candidate->enemy) continue;
+    shown.currentRoom = candidate;
+    shown.currentRoomNumber = number;
+    game.hud->resetEnemyBar();
+    return true;
+  }
+  return false;
+}
+
+}  // namespace Sablewind::bench

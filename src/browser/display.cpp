@@ -1,0 +1,106 @@
+// The window in the browser is the page's canvas. Its SDL gives the canvas a surface of RGBA
+// bytes in the engine's memory; presenting converts the back buffer into it (leaving the
+// colour key out, as SDL's blit does natively) and the page's canvas shows it once per display
+// frame. The page scales the canvas and makes it fullscreen.
+#include "engine/display.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "browser/canvasFrame.h"
+#include "graphics/graphicSurface.h"
+
+namespace Sablewind {
+
+namespace {
+
+constexpr uint32_t kColourKey = 0xFFFFFF;
+constexpr uint32_t kOpaque = 0xFF000000;
+
+SDL_Surface* markedWindow = nullptr;
+
+// 0x00RRGGBB to the bytes R, G, B, A of the canvas.
+uint32_t canvasPixel(uint32_t pixel) {
+  return kOpaque | (pixel & 0xFF) << 16 | (pixel & 0xFF00) | (pixel >> 16 & 0xFF);
+}
+
+// Gamepads show themselves to a page only once a button is pressed: until one is open, each
+// pass looks again.
+bool gamepadOpen = false;
+
+}  // namespace
+
+namespace browser {
+
+void markWindow(SDL_Surface* window) {
+  markedWindow = window;
+}
+
+// clang-format off
+EM_JS(void, putCanvasPixels, (const void* pixels, int width, int height), {
+  const context = Module.canvas.getContext('2d');
+  if (!Module.windowImage) Module.windowImage = context.createImageData(width, height);
+  const image = Module.windowImage;
+  image.data.set(HEAPU8.subarray(pixels, pixels + width * height * 4));
+  context.putImageData(image, 0, 0);
+});
+// clang-format on
+
+void showMarkedWindow() {
+  if (markedWindow == nullptr) return;
+  putCanvasPixels(markedWindow->pixels, markedWindow->w, markedWindow->h);
+  markedWindow = nullptr;
+}
+
+}  // namespace browser
+
+display::display(const displaySettings& settings) {
+  const Uint32 systems = SDL_INIT_VIDEO | (settings.headless ? 0 : SDL_INIT_JOYSTICK);
+  if (SDL_Init(systems) != 0)
+    throw displayError(std::string("cannot start the video system (") + SDL_GetError() + ")");
+  surface = SDL_SetVideoMode(kWidth, kHeight, 32, 0);
+  if (surface == nullptr || surface->pixels == nullptr)
+    throw displayError(std::string("cannot draw into the page's canvas (") + SDL_GetError() + ")");
+  ok = true;
+  scale = 1;
+  // Black and opaque, as a new window starts.
+  std::span<uint32_t> shown(static_cast<uint32_t*>(surface->pixels),
+                            static_cast<std::size_t>(kWidth) * kHeight);
+  for (auto& pixel : shown) pixel = kOpaque;
+  browser::markWindow(surface);
+  gamepadOpen = settings.headless;
+}
+
+void display::openGamepad() {
+  if (gamepadOpen || SDL_NumJoysticks() < 1) return;
+  if (SDL_JoystickOpen(0) == nullptr) return;
+  SDL_JoystickEventState(SDL_ENABLE);
+  gamepadOpen = true;
+}
+
+void display::present(graphicSurface& backBuffer) {
+  if (!ok || surface == nullptr) return;
+  openGamepad();
+  const auto frame = backBuffer.pixels();
+  auto* shown = static_cast<uint32_t*>(surface->pixels);
+  const std::size_t count = std::min(frame.size(), static_cast<std::size_t>(kWidth) * kHeight);
+  for (std::size_t i = 0; i < count; ++i)
+    if (frame[i] != kColourKey) shown[i] = canvasPixel(frame[i]);
+  browser::markWindow(surface);
+}
+
+// clang-format off
+EM_JS(void, askPageForFullscreen, (), {
+  if (Module.toggleFullscreen) Module.toggleFullscreen();
+});
+// clang-format on
+
+void display::toggleFullscreen() {
+  askPageForFullscreen();
+}
+
+}  // namespace Sablewind

@@ -1,0 +1,93 @@
+// The browser runs the frame loop from its own display frames: a pass cannot sleep there, so it
+// asks for the time it would have slept, and each display frame runs the passes that are due.
+// A pass falls due when the one before it has had its work time and the time it asked for,
+// just as natively one pass follows the other; the page shows the latest frame.
+#include "engine/frameDriver.h"
+
+#include <emscripten.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "browser/canvasFrame.h"
+#include "browser/passClock.h"
+#include "engine/pacing.h"
+
+namespace Sablewind {
+
+namespace {
+
+// A display frame gives up the rest of its passes after this long, so the page stays
+// responsive however slow a pass is or however far a run is behind.
+constexpr double kFrameBudgetMilliseconds = 12;
+// After a stall (a hidden tab, a long pass) the run goes on from where it was rather than
+// racing through the time it missed.
+constexpr double kLongestLagMilliseconds = 100;
+
+struct drivenRun {
+  frameRun run;
+  double due = 0;  // when the next pass falls due, on the page's clock
+};
+
+std::unique_ptr<drivenRun> current;
+
+void exitWith(void* status) {
+  emscripten_force_exit(static_cast<int>(reinterpret_cast<intptr_t>(status)));
+}
+
+// Called with no pass under way. The program ends from a fresh call of its own, after this
+// display frame has returned.
+void endRun(int status) {
+  emscripten_async_call(exitWith, reinterpret_cast<void*>(static_cast<intptr_t>(status)), 0);
+  emscripten_cancel_main_loop();
+  current.reset();
+}
+
+// Runs the passes that are due (unpaced: as many as the budget allows); false once the loop is
+// over.
+bool runDuePasses(drivenRun& state) {
+  const double start = emscripten_get_now();
+  if (pacingEnabled() && state.due < start - kLongestLagMilliseconds)
+    state.due = start - kLongestLagMilliseconds;
+  while (!pacingEnabled() || state.due <= start) {
+    const double passStart = emscripten_get_now();
+    browser::takeAskedTime();
+    if (!state.run.pass()) return false;
+    const double passEnd = emscripten_get_now();
+    state.due += passEnd - passStart + browser::takeAskedTime();
+    if (passEnd - start >= kFrameBudgetMilliseconds) break;
+  }
+  return true;
+}
+
+void displayFrame() {
+  int status = 0;
+  try {
+    if (runDuePasses(*current)) {
+      browser::showMarkedWindow();
+      return;
+    }
+    browser::showMarkedWindow();
+    status = current->run.finish();
+  } catch (...) {
+    status = current->run.fail(std::current_exception());
+  }
+  endRun(status);
+}
+
+}  // namespace
+
+// For the page: whether a run goes on after main has returned (its end then ends the program).
+extern "C" EMSCRIPTEN_KEEPALIVE int sablewindRunning() {
+  return current != nullptr;
+}
+
+int driveFrames(frameRun run) {
+  current = std::make_unique<drivenRun>(drivenRun{std::move(run), emscripten_get_now()});
+  emscripten_set_main_loop(displayFrame, 0, false);
+  // An unpaced run need not wait for the display: its passes go as fast as the page allows.
+  if (!pacingEnabled()) emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
+  return 0;
+}
+
+}  // namespace Sablewind

@@ -283,6 +283,8 @@ async function filesOfEntry(entry, prefix, into) {
 // A dropped folder is the data directory; dropped files and folders together are its contents.
 async function filesOfDrop(transfer) {
   const entries = [...transfer.items].map((item) => item.webkitGetAsEntry?.()).filter(Boolean);
+  // Without entries (a browser that gives none) the dropped files are taken as they are.
+  if (entries.length === 0) return [...transfer.files].map((file) => ({ path: cleanPath(file.name), file }));
   const files = [];
   if (entries.length === 1 && entries[0].isDirectory) {
     const reader = entries[0].createReader();
@@ -385,6 +387,7 @@ async function startRun(files, root, description, factoryName = 'createSablewind
     keepPicture,
     toggleFullscreen,
   });
+  log(`Command line: ${words.join(' ')}`);
   const status = engine.callMain(words);
   // Setting the video mode gave the canvas its own size: the page sizes it again.
   hideProgress();

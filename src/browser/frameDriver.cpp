@@ -1,7 +1,6 @@
 // The browser runs the frame loop from its own display frames: a pass cannot sleep there, so it
-// asks for the time it would have slept, and each display frame runs the passes that are due.
-// A pass falls due when the one before it has had its work time and the time it asked for,
-// just as natively one pass follows the other; the page shows the latest frame.
+// asks for the time it would have slept, and each display frame runs the passes that are due
+// (passSchedule.h). The page shows the latest frame.
 #include "engine/frameDriver.h"
 
 #include <emscripten.h>
@@ -11,22 +10,16 @@
 
 #include "browser/canvasFrame.h"
 #include "browser/passClock.h"
+#include "browser/passSchedule.h"
 #include "engine/pacing.h"
 
 namespace Sablewind {
 
 namespace {
 
-// A display frame gives up the rest of its passes after this long, so the page stays
-// responsive however slow a pass is or however far a run is behind.
-constexpr double kFrameBudgetMilliseconds = 12;
-// After a stall (a hidden tab, a long pass) the run goes on from where it was rather than
-// racing through the time it missed.
-constexpr double kLongestLagMilliseconds = 100;
-
 struct drivenRun {
   frameRun run;
-  double due = 0;  // when the next pass falls due, on the page's clock
+  browser::passSchedule schedule;
 };
 
 std::unique_ptr<drivenRun> current;
@@ -43,19 +36,15 @@ void endRun(int status) {
   current.reset();
 }
 
-// Runs the passes that are due (unpaced: as many as the budget allows); false once the loop is
-// over.
+// Runs the passes that are due; false once the loop is over.
 bool runDuePasses(drivenRun& state) {
-  const double start = emscripten_get_now();
-  if (pacingEnabled() && state.due < start - kLongestLagMilliseconds)
-    state.due = start - kLongestLagMilliseconds;
-  while (!pacingEnabled() || state.due <= start) {
-    const double passStart = emscripten_get_now();
+  const bool paced = pacingEnabled();
+  state.schedule.startFrame(emscripten_get_now());
+  while (state.schedule.passDue(paced)) {
+    const double start = emscripten_get_now();
     browser::takeAskedTime();
     if (!state.run.pass()) return false;
-    const double passEnd = emscripten_get_now();
-    state.due += passEnd - passStart + browser::takeAskedTime();
-    if (passEnd - start >= kFrameBudgetMilliseconds) break;
+    if (!state.schedule.passRan(start, emscripten_get_now(), browser::takeAskedTime())) break;
   }
   return true;
 }
@@ -83,7 +72,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int sablewindRunning() {
 }
 
 int driveFrames(frameRun run) {
-  current = std::make_unique<drivenRun>(drivenRun{std::move(run), emscripten_get_now()});
+  current = std::make_unique<drivenRun>(
+      drivenRun{std::move(run), browser::passSchedule(emscripten_get_now())});
   emscripten_set_main_loop(displayFrame, 0, false);
   // An unpaced run need not wait for the display: its passes go as fast as the page allows.
   if (!pacingEnabled()) emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);

@@ -2,13 +2,13 @@
 // folder picker, an error in the picked data, the magnified canvas, and the benchmark mode.
 
 import assert from 'node:assert/strict';
-import { cpSync, mkdtempSync, readdirSync, renameSync, rmSync } from 'node:fs';
+import { cpSync, mkdtempSync, readdirSync, readFileSync, renameSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
 import {
-  demoData, dumpOfPage, exitStatus, firstDifference, launchBrowser, nativeDump, openPage, pageAddress, readPng,
+  benchmarkTable, demoData, dumpOfPage, exitStatus, firstDifference, launchBrowser, nativeDump, openPage, pageAddress, readPng,
   serveSite,
 } from './support.js';
 
@@ -34,6 +34,16 @@ async function withPage(work) {
   } finally {
     await opened.context.close();
   }
+}
+
+// The files of a finished download in the folder (waits up to ten seconds for one).
+async function downloaded(folder) {
+  for (let waited = 0; waited < 10000; waited += 100) {
+    const files = readdirSync(folder);
+    if (files.length > 0 && !files.some((name) => name.endsWith('.crdownload'))) return files;
+    await new Promise((done) => setTimeout(done, 100));
+  }
+  return readdirSync(folder);
 }
 
 async function engineRunning(page) {
@@ -125,13 +135,101 @@ test('the canvas shows the back buffer magnified, each pixel a block of one colo
 });
 
 test('the benchmark mode prints the frame table with a ratio for every goal', async () => {
+  const table = await benchmarkTable(chromium.browser, server.url);
+  console.log(table);
+  for (const name of ['BM_memcpyFrame', 'BM_blitFrame', 'BM_fadePass', 'BM_scale2x', 'BM_pixelDouble', 'BM_gameStep'])
+    assert.match(table, new RegExp(`^${name} +[0-9.]+ us +[0-9.]+x`, 'm'));
+  assert.equal(table.match(/: [0-9.]+x, (met|NOT met)$/gm)?.length, 4);
+});
+
+test('the screenshot button downloads the back buffer as a PNG', async () => {
+  const downloads = mkdtempSync(join(scratch, 'downloads-'));
+  await withPage(async ({ page, context }) => {
+    const session = await chromium.browser.target().createCDPSession();
+    await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, browserContextId: context.id });
+    await page.goto(server.url);
+    await engineRunning(page);
+    // The first logo is held, unchanged, for a second after its quick fade-in.
+    await new Promise((done) => setTimeout(done, 200));
+    await page.click('#screenshot');
+    const saved = await downloaded(downloads);
+    assert.equal(saved.length, 1, `downloaded: ${saved.join(', ')}`);
+    assert.match(saved[0], /^sablewind-\d{8}-\d{6}\.png$/);
+    const picture = readPng(readFileSync(join(downloads, saved[0])));
+    assert.equal(firstDifference(picture, nativeDump(['--frames', '20'])), null);
+  });
+});
+
+test('the game keys neither scroll the page nor move the focus off the game', async () => {
+  await withPage(async ({ page }) => {
+    await page.setViewport({ width: 700, height: 500, deviceScaleFactor: 1 });
+    await page.goto(pageAddress(server.url, { args: '--fire space' }));
+    await engineRunning(page);
+    assert.match(await page.$eval('#fire-line', (line) => line.textContent), /Fire: Space/);
+    for (const key of ['ArrowDown', 'Space', 'ArrowRight', 'ControlRight', 'Tab', 'ArrowDown']) await page.keyboard.press(key);
+    assert.deepEqual(await page.evaluate(() => [window.scrollX, window.scrollY]), [0, 0]);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'canvas');
+  });
+});
+
+test('a level chosen in the page starts the engine again on that level', async () => {
+  await withPage(async ({ page }) => {
+    await page.goto(server.url);
+    await engineRunning(page);
+    await Promise.all([page.waitForNavigation(), page.select('#level', '5')]);
+    await engineRunning(page);
+    assert.match(await page.$eval('#log', (area) => area.textContent), /^Command line: --data \/demo --fire rctrl 5$/m);
+    assert.equal(await page.$eval('#level', (select) => select.value), '5');
+  });
+});
+
+test('dropped game files start the engine on them', async () => {
+  const words = ['3', '--frames', '650', '--release', '600:fire'];
+  const flat = join(scratch, 'flat');
+  cpSync(demoData, flat, { recursive: true });
+  rmSync(join(flat, 'files.json'));
+  for (const disk of ['Disk1', 'Disk2', 'Disk3']) {
+    for (const name of readdirSync(join(flat, disk))) renameSync(join(flat, disk, name), join(flat, name));
+    rmSync(join(flat, disk), { recursive: true });
+  }
+  const files = readdirSync(flat).map((name) => ({ name, bytes: [...readFileSync(join(flat, name))] }));
   await withPage(async ({ page, messages }) => {
-    await page.goto(pageAddress(server.url, { bench: '' }));
-    assert.equal(await exitStatus(page, 120000), 0, messages.join('\n'));
-    const table = await page.$eval('#log', (area) => area.textContent);
-    console.log(table);
-    for (const name of ['BM_memcpyFrame', 'BM_blitFrame', 'BM_fadePass', 'BM_scale2x', 'BM_pixelDouble', 'BM_gameStep'])
-      assert.match(table, new RegExp(`^${name} +[0-9.]+ us +[0-9.]+x`, 'm'));
-    assert.equal(table.match(/: [0-9.]+x, (met|NOT met)$/gm)?.length, 4);
+    await page.goto(pageAddress(server.url, { args: [...words, '--dump', 'frame.png'].join(' ') }));
+    await engineRunning(page);
+    await Promise.all([
+      page.waitForNavigation(),
+      page.evaluate((dropped) => {
+        const transfer = new DataTransfer();
+        for (const { name, bytes } of dropped) transfer.items.add(new File([new Uint8Array(bytes)], name));
+        document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+      }, files),
+    ]);
+    assert.equal(await exitStatus(page), 0, messages.join('\n'));
+    assert.match(await page.$eval('#source', (line) => line.textContent), /your game files \(\d+ files/);
+    assert.equal(firstDifference(await dumpOfPage(page), nativeDump(words, flat)), null);
+  });
+});
+
+test('the first button of a gamepad acts as the fire key', async () => {
+  const words = ['2', '--close', '560'];
+  await withPage(async ({ page, messages }) => {
+    // A gamepad as the Gamepad API shows one, whose button the test presses and lets go.
+    await page.evaluateOnNewDocument(() => {
+      const released = () => ({ pressed: false, touched: false, value: 0 });
+      const pad = { id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: 1, axes: [0, 0, 0, 0] };
+      pad.buttons = Array.from({ length: 17 }, released);
+      window.setTestButton = (pressed) => {
+        pad.buttons[0] = { pressed, touched: pressed, value: pressed ? 1 : 0 };
+        pad.timestamp += 1;
+      };
+      navigator.getGamepads = () => [pad, null, null, null];
+    });
+    await page.goto(pageAddress(server.url, { args: [...words, '--dump', 'frame.png'].join(' ') }));
+    await engineRunning(page);
+    await page.evaluate(() => window.setTestButton(true));
+    await new Promise((done) => setTimeout(done, 200));
+    await page.evaluate(() => window.setTestButton(false));
+    assert.equal(await exitStatus(page), 0, messages.join('\n'));
+    assert.equal(firstDifference(await dumpOfPage(page), nativeDump(['2', '--frames', '560', '--release', '100:fire'])), null);
   });
 });

@@ -179,3 +179,17 @@ export function readPng(file) {
   for (let i = 0; i < width * height; ++i) rows.copy(pixels, i * 3, i * channels, i * channels + 3);
   return { width, height, pixels };
 }
+
+// The page's benchmark mode: the table it prints once its run has ended.
+export async function benchmarkTable(browser, base) {
+  const { page, context, messages } = await openPage(browser);
+  try {
+    await page.goto(pageAddress(base, { bench: '' }));
+    const status = await exitStatus(page, 300000);
+    const table = await page.$eval('#log', (area) => area.textContent);
+    if (status !== 0) throw new Error(`the benchmarks stopped with exit ${status}:\n${table}${messages.join('\n')}`);
+    return table;
+  } finally {
+    await context.close();
+  }
+}

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "browser/passSchedule.h"
+
+namespace Sablewind::browser {
+namespace {
+
+struct passes {
+  double work;   // milliseconds each pass takes
+  double asked;  // milliseconds each pass would sleep
+  bool paced = true;
+};
+
+// The passes run in each display frame starting at the given times.
+std::vector<int> passesPerFrame(const passes& kind, const std::vector<double>& frameStarts) {
+  passSchedule schedule(frameStarts.front());
+  std::vector<int> counts;
+  for (double frameStart : frameStarts) {
+    schedule.startFrame(frameStart);
+    int count = 0;
+    double now = frameStart;
+    while (schedule.passDue(kind.paced)) {
+      ++count;
+      const bool more = schedule.passRan(now, now + kind.work, kind.asked);
+      now += kind.work;
+      if (!more) break;
+    }
+    counts.push_back(count);
+  }
+  return counts;
+}
+
+std::vector<double> displayFrames(double first, double last, double interval) {
+  std::vector<double> starts;
+  for (double start = first; start <= last + 1e-9; start += interval) starts.push_back(start);
+  return starts;
+}
+
+int total(const std::vector<int>& counts) {
+  int sum = 0;
+  for (int count : counts) sum += count;
+  return sum;
+}
+
+TEST(passSchedule, passesThatSleepTenMillisecondsKeepTheirNativeRateWhateverTheDisplayRate) {
+  // A pass of 1 ms work and a 10 ms sleep: natively passes start at 0, 11, 22, ... ms, so 91
+  // of them by the end of the first second.
+  for (double interval : {1000.0 / 60, 1000.0 / 144, 1000.0 / 30})
+    EXPECT_EQ(total(passesPerFrame({1, 10}, displayFrames(0, 1000, interval))), 91) << interval;
+}
+
+TEST(passSchedule, passesThatDoNotSleepFollowEachOtherUpToTheFramesBudget) {
+  // Due one after the other as their work ends, but a frame gives up after 12 ms of passes.
+  const auto counts = passesPerFrame({1, 0}, displayFrames(0, 100, 1000.0 / 60));
+  EXPECT_EQ(counts.front(), 1);  // the next pass falls due after this frame began
+  for (std::size_t frame = 1; frame < counts.size(); ++frame) EXPECT_EQ(counts[frame], 12) << frame;
+}
+
+TEST(passSchedule, anUnpacedRunFillsEveryFrameToItsBudget) {
+  for (int count : passesPerFrame({0.5, 10, false}, displayFrames(0, 100, 1000.0 / 60)))
+    EXPECT_EQ(count, 24);
+}
+
+TEST(passSchedule, afterAStallTheRunCatchesUpOnlyATenthOfASecond) {
+  // A hidden tab shows no frames for five seconds: then only the passes of the last 100 ms run.
+  const auto counts = passesPerFrame({1, 10}, {0, 5000});
+  EXPECT_EQ(counts, (std::vector<int>{1, 10}));
+}
+
+}  // namespace
+}  // namespace Sablewind::browser

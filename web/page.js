@@ -17,8 +17,15 @@ const GAME_ROOT = '/game';
 const WIDTH = 640;
 const HEIGHT = 400;
 const FIRE_KEYS = {
-  rctrl: 'right Ctrl', lctrl: 'left Ctrl', space: 'Space', return: 'Enter', ralt: 'right Alt',
-  lalt: 'left Alt', rshift: 'right Shift', lshift: 'left Shift', tab: 'Tab',
+  rctrl: 'right Ctrl',
+  lctrl: 'left Ctrl',
+  space: 'Space',
+  return: 'Enter',
+  ralt: 'right Alt',
+  lalt: 'left Alt',
+  rshift: 'right Shift',
+  lshift: 'left Shift',
+  tab: 'Tab',
 };
 // Keys the browser would use to scroll or to move the focus away from the game.
 const GAME_KEYS = ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', ' ', 'Tab', 'Control'];
@@ -65,9 +72,11 @@ function optionValue(words, option) {
 
 function commandLine(dataRoot) {
   const given = urlArguments();
-  if (given === null) return ['--data', dataRoot, '--fire', setting('fire', 'rctrl'), setting('level', '1')];
+  if (given === null)
+    return ['--data', dataRoot, '--fire', setting('fire', 'rctrl'), setting('level', '1')];
   const words = ['--data', dataRoot, ...given];
-  if (given.some((word) => word === '--frames' || word.startsWith('--frames='))) words.push('--headless');
+  if (given.some((word) => word === '--frames' || word.startsWith('--frames=')))
+    words.push('--headless');
   return words;
 }
 
@@ -106,7 +115,10 @@ function log(line) {
 
 function describeFiles(files) {
   if (files.length === 0) return 'The picked folder held no files.';
-  const shown = files.slice(0, 12).map((file) => file.path).join(', ');
+  const shown = files
+    .slice(0, 12)
+    .map((file) => file.path)
+    .join(', ');
   const more = files.length > 12 ? `, and ${files.length - 12} more` : '';
   return `Found ${files.length} file${files.length === 1 ? '' : 's'}: ${shown}${more}.`;
 }
@@ -129,7 +141,10 @@ function fitCanvas() {
     width = document.documentElement.clientWidth - 16;
     height = window.innerHeight - others - 16;
   }
-  const factor = Math.max(1, Math.floor(Math.min((width * ratio) / WIDTH, (height * ratio) / HEIGHT)));
+  const factor = Math.max(
+    1,
+    Math.floor(Math.min((width * ratio) / WIDTH, (height * ratio) / HEIGHT)),
+  );
   canvas.style.setProperty('width', `${(WIDTH * factor) / ratio}px`, 'important');
   canvas.style.setProperty('height', `${(HEIGHT * factor) / ratio}px`, 'important');
 }
@@ -137,7 +152,8 @@ function fitCanvas() {
 function toggleFullscreen() {
   const screen = element('screen');
   if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
-  else if (screen.requestFullscreen) screen.requestFullscreen().catch((error) => log(`fullscreen: ${error.message}`));
+  else if (screen.requestFullscreen)
+    screen.requestFullscreen().catch((error) => log(`fullscreen: ${error.message}`));
 }
 
 // ---- pictures the engine hands over: a screenshot to download, the dump to show
@@ -212,7 +228,12 @@ async function loadDemoFiles() {
   for (const file of manifest) {
     const url = `demo/${file.path.split('/').map(encodeURIComponent).join('/')}`;
     const bytes = await fetchBytes(url, file.path, (received) =>
-      showProgress(`Loading the demo data: ${kilobytes(loaded + received)} of ${kilobytes(total)}`, loaded + received, total));
+      showProgress(
+        `Loading the demo data: ${kilobytes(loaded + received)} of ${kilobytes(total)}`,
+        loaded + received,
+        total,
+      ),
+    );
     loaded += bytes.length;
     files.push({ path: file.path, bytes });
   }
@@ -244,7 +265,9 @@ const pickedStore = {
     return this.transaction('readonly', (store) => store.get('folder'));
   },
   save(files) {
-    return this.transaction('readwrite', (store) => store.put({ files, when: new Date().toISOString() }, 'folder'));
+    return this.transaction('readwrite', (store) =>
+      store.put({ files, when: new Date().toISOString() }, 'folder'),
+    );
   },
   forget() {
     return this.transaction('readwrite', (store) => store.delete('folder'));
@@ -253,7 +276,10 @@ const pickedStore = {
 
 // A path inside the picked folder: its folders (Disk1 ...) kept, nothing that leads out of it.
 function cleanPath(path) {
-  return path.split(/[\\/]/).filter((part) => part !== '' && part !== '.' && part !== '..').join('/');
+  return path
+    .split(/[\\/]/)
+    .filter((part) => part !== '' && part !== '.' && part !== '..')
+    .join('/');
 }
 
 // The folder input names each file with the picked folder first: that folder is the data
@@ -284,7 +310,8 @@ async function filesOfEntry(entry, prefix, into) {
 async function filesOfDrop(transfer) {
   const entries = [...transfer.items].map((item) => item.webkitGetAsEntry?.()).filter(Boolean);
   // Without entries (a browser that gives none) the dropped files are taken as they are.
-  if (entries.length === 0) return [...transfer.files].map((file) => ({ path: cleanPath(file.name), file }));
+  if (entries.length === 0)
+    return [...transfer.files].map((file) => ({ path: cleanPath(file.name), file }));
   const files = [];
   if (entries.length === 1 && entries[0].isDirectory) {
     const reader = entries[0].createReader();
@@ -313,7 +340,9 @@ async function usePicked(picked) {
     await pickedStore.save(files);
     location.reload();
   } catch (error) {
-    log(`This browser cannot keep your files (${error?.message ?? error}); they are used for this visit only.`);
+    log(
+      `This browser cannot keep your files (${error?.message ?? error}); they are used for this visit only.`,
+    );
     stopEngine();
     await startRun(files, GAME_ROOT, 'your game files, for this visit');
   }
@@ -326,7 +355,12 @@ let wasmBinary = null;
 async function loadEngine(name) {
   if (!wasmBinary) {
     wasmBinary = await fetchBytes(`${name}.wasm`, name, (received, total) =>
-      showProgress(`Loading the engine: ${kilobytes(received)}${total ? ` of ${kilobytes(total)}` : ''}`, received, total));
+      showProgress(
+        `Loading the engine: ${kilobytes(received)}${total ? ` of ${kilobytes(total)}` : ''}`,
+        received,
+        total,
+      ),
+    );
     await loadScript(`${name}.js`);
   }
 }
@@ -363,7 +397,13 @@ function runEnded(status, root, files) {
   showError(stderrLines.join('\n') || `The engine stopped with exit status ${status}.`, found);
 }
 
-async function startRun(files, root, description, factoryName = 'createSablewind', words = commandLine(root)) {
+async function startRun(
+  files,
+  root,
+  description,
+  factoryName = 'createSablewind',
+  words = commandLine(root),
+) {
   stderrLines = [];
   element('error').hidden = true;
   element('source').textContent = `Playing ${description}.`;
@@ -399,7 +439,13 @@ async function runBenchmarks() {
   await loadEngine('sablewind-bench');
   const files = await loadDemoFiles();
   element('controls').hidden = true;
-  await startRun(files, DEMO_ROOT, 'nothing: the benchmarks run on the demo data set', 'createSablewindBench', [DEMO_ROOT]);
+  await startRun(
+    files,
+    DEMO_ROOT,
+    'nothing: the benchmarks run on the demo data set',
+    'createSablewindBench',
+    [DEMO_ROOT],
+  );
 }
 
 // ---- the page's controls
@@ -439,7 +485,8 @@ function setUpControls() {
   });
 
   document.addEventListener('keydown', (event) => {
-    if (event.target instanceof HTMLSelectElement || event.target instanceof HTMLButtonElement) return;
+    if (event.target instanceof HTMLSelectElement || event.target instanceof HTMLButtonElement)
+      return;
     const plain = !event.ctrlKey && !event.altKey && !event.metaKey;
     if (plain && (event.key === 'f' || event.key === 'F')) toggleFullscreen();
     if (plain && (event.key === 'p' || event.key === 'P')) engine?._sablewindScreenshotKey?.();
@@ -448,7 +495,8 @@ function setUpControls() {
   document.addEventListener('fullscreenchange', fitCanvas);
   window.addEventListener('resize', fitCanvas);
   element('page').addEventListener('click', (event) => {
-    if (!(event.target instanceof HTMLButtonElement || event.target instanceof HTMLSelectElement)) canvas().focus();
+    if (!(event.target instanceof HTMLButtonElement || event.target instanceof HTMLSelectElement))
+      canvas().focus();
   });
 
   document.addEventListener('dragover', (event) => {
@@ -478,7 +526,11 @@ async function start() {
     if (picked) {
       element('forget').hidden = false;
       const day = new Date(picked.when).toLocaleDateString();
-      await startRun(picked.files, GAME_ROOT, `your game files (${picked.files.length} files, picked on ${day})`);
+      await startRun(
+        picked.files,
+        GAME_ROOT,
+        `your game files (${picked.files.length} files, picked on ${day})`,
+      );
     } else {
       await startRun(await loadDemoFiles(), DEMO_ROOT, 'the demo data set');
     }

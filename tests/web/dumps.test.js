@@ -5,7 +5,16 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { dumpOfPage, exitStatus, firstDifference, launchBrowser, nativeDump, openPage, pageAddress, serveSite } from './support.js';
+import {
+  dumpOfPage,
+  exitStatus,
+  firstDifference,
+  launchBrowser,
+  nativeDump,
+  openPage,
+  pageAddress,
+  serveSite,
+} from './support.js';
 
 // The logos take 217 and 326 passes on the demo data set; a level's title then lasts 256.
 const releases = (first, last, step) => {
@@ -20,12 +29,38 @@ const scenarios = [
   { name: 'the second logo fading out', words: ['--frames', '330'] },
   { name: 'the text page behind the panel', words: ['--frames', '440'] },
   { name: 'the title of level 1', words: ['--frames', '600'] },
-  { name: 'the title of level 4, cut short by a release during the logos', words: ['4', '--frames', '560', '--release', '300:fire'] },
-  { name: 'a fire lost to a later release of another key', words: ['4', '--frames', '560', '--release', '300:fire', '--release', '301:lctrl'] },
+  {
+    name: 'the title of level 4, cut short by a release during the logos',
+    words: ['4', '--frames', '560', '--release', '300:fire'],
+  },
+  {
+    name: 'a fire lost to a later release of another key',
+    words: ['4', '--frames', '560', '--release', '300:fire', '--release', '301:lctrl'],
+  },
   { name: 'room 3 of level 2', words: ['2', '--frames', '700', ...releases(600, 640, 20)] },
-  { name: 'a room of level 6 with the player\'s bar filling', words: ['6', '--frames', '620', ...releases(550, 610, 30)] },
-  { name: 'the last room of level 3, releases past it', words: ['3', '--frames', '800', ...releases(550, 790, 10)] },
-  { name: 'level 5 with Space as the fire key, ended by a close', words: ['5', '--headless', '--fire', 'space', '--close', '650', '--release', '560:space', '--release', '600:space'] },
+  {
+    name: "a room of level 6 with the player's bar filling",
+    words: ['6', '--frames', '620', ...releases(550, 610, 30)],
+  },
+  {
+    name: 'the last room of level 3, releases past it',
+    words: ['3', '--frames', '800', ...releases(550, 790, 10)],
+  },
+  {
+    name: 'level 5 with Space as the fire key, ended by a close',
+    words: [
+      '5',
+      '--headless',
+      '--fire',
+      'space',
+      '--close',
+      '650',
+      '--release',
+      '560:space',
+      '--release',
+      '600:space',
+    ],
+  },
 ];
 
 let server;
@@ -46,7 +81,9 @@ for (const { name, words } of scenarios) {
     const expected = nativeDump(words);
     const { page, context, messages } = await openPage(chromium.browser);
     try {
-      await page.goto(pageAddress(server.url, { args: [...words, '--dump', 'frame.png'].join(' ') }));
+      await page.goto(
+        pageAddress(server.url, { args: [...words, '--dump', 'frame.png'].join(' ') }),
+      );
       assert.equal(await exitStatus(page), 0, messages.join('\n'));
       assert.equal(firstDifference(await dumpOfPage(page), expected), null);
     } finally {

@@ -8,7 +8,16 @@ import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
 import {
-  benchmarkTable, demoData, dumpOfPage, exitStatus, firstDifference, launchBrowser, nativeDump, openPage, pageAddress, readPng,
+  benchmarkTable,
+  demoData,
+  dumpOfPage,
+  exitStatus,
+  firstDifference,
+  launchBrowser,
+  nativeDump,
+  openPage,
+  pageAddress,
+  readPng,
   serveSite,
 } from './support.js';
 
@@ -58,7 +67,8 @@ function demoCopyInOtherCase() {
   rmSync(join(copy, 'files.json'));
   renameSync(join(copy, 'Game'), join(copy, 'GAME'));
   renameSync(join(copy, 'Disk1'), join(copy, 'DISK1'));
-  for (const name of readdirSync(join(copy, 'Disk2'))) renameSync(join(copy, 'Disk2', name), join(copy, 'Disk2', name.toUpperCase()));
+  for (const name of readdirSync(join(copy, 'Disk2')))
+    renameSync(join(copy, 'Disk2', name), join(copy, 'Disk2', name.toUpperCase()));
   return copy;
 }
 
@@ -93,7 +103,7 @@ test('the picked game folder is kept and the engine starts again on it', async (
   });
 });
 
-test('a picked folder without the game image gets the engine\'s own message and a list of what was found', async () => {
+test("a picked folder without the game image gets the engine's own message and a list of what was found", async () => {
   const folder = join(scratch, 'Not a game');
   cpSync(join(demoData, 'Disk1'), join(folder, 'Disk1'), { recursive: true });
   cpSync(join(demoData, 'Tessary'), join(folder, 'Tessary'));
@@ -103,7 +113,10 @@ test('a picked folder without the game image gets the engine\'s own message and 
     const input = await page.$('#folder');
     await Promise.all([page.waitForNavigation(), input.uploadFile(folder)]);
     assert.equal(await exitStatus(page), 1);
-    const error = await page.$eval('#error', (box) => ({ hidden: box.hidden, text: box.textContent }));
+    const error = await page.$eval('#error', (box) => ({
+      hidden: box.hidden,
+      text: box.textContent,
+    }));
     assert.equal(error.hidden, false);
     assert.match(error.text, /sablewind: no game image found \(tried \/game\/Game\)/);
     assert.match(error.text, /Found 6 files: .*Tessary/);
@@ -127,17 +140,29 @@ test('the canvas shows the back buffer magnified, each pixel a block of one colo
       for (let x = 0; x < shot.width; ++x) {
         const at = (y * shot.width + x) * 3;
         const source = (Math.floor(y / factor) * 640 + Math.floor(x / factor)) * 3;
-        if (!shot.pixels.subarray(at, at + 3).equals(frame.pixels.subarray(source, source + 3))) ++mismatches;
+        if (!shot.pixels.subarray(at, at + 3).equals(frame.pixels.subarray(source, source + 3)))
+          ++mismatches;
       }
     }
-    assert.equal(mismatches, 0, `${mismatches} screen pixels differ from the pixel of the frame they magnify`);
+    assert.equal(
+      mismatches,
+      0,
+      `${mismatches} screen pixels differ from the pixel of the frame they magnify`,
+    );
   });
 });
 
 test('the benchmark mode prints the frame table with a ratio for every goal', async () => {
   const table = await benchmarkTable(chromium.browser, server.url);
   console.log(table);
-  for (const name of ['BM_memcpyFrame', 'BM_blitFrame', 'BM_fadePass', 'BM_scale2x', 'BM_pixelDouble', 'BM_gameStep'])
+  for (const name of [
+    'BM_memcpyFrame',
+    'BM_blitFrame',
+    'BM_fadePass',
+    'BM_scale2x',
+    'BM_pixelDouble',
+    'BM_gameStep',
+  ])
     assert.match(table, new RegExp(`^${name} +[0-9.]+ us +[0-9.]+x`, 'm'));
   assert.equal(table.match(/: [0-9.]+x, (met|NOT met)$/gm)?.length, 4);
 });
@@ -146,7 +171,11 @@ test('the screenshot button downloads the back buffer as a PNG', async () => {
   const downloads = mkdtempSync(join(scratch, 'downloads-'));
   await withPage(async ({ page, context }) => {
     const session = await chromium.browser.target().createCDPSession();
-    await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, browserContextId: context.id });
+    await session.send('Browser.setDownloadBehavior', {
+      behavior: 'allow',
+      downloadPath: downloads,
+      browserContextId: context.id,
+    });
     await page.goto(server.url);
     await engineRunning(page);
     // The first logo is held, unchanged, for a second after its quick fade-in.
@@ -166,7 +195,8 @@ test('the game keys neither scroll the page nor move the focus off the game', as
     await page.goto(pageAddress(server.url, { args: '--fire space' }));
     await engineRunning(page);
     assert.match(await page.$eval('#fire-line', (line) => line.textContent), /Fire: Space/);
-    for (const key of ['ArrowDown', 'Space', 'ArrowRight', 'ControlRight', 'Tab', 'ArrowDown']) await page.keyboard.press(key);
+    for (const key of ['ArrowDown', 'Space', 'ArrowRight', 'ControlRight', 'Tab', 'ArrowDown'])
+      await page.keyboard.press(key);
     assert.deepEqual(await page.evaluate(() => [window.scrollX, window.scrollY]), [0, 0]);
     assert.equal(await page.evaluate(() => document.activeElement.id), 'canvas');
   });
@@ -178,7 +208,10 @@ test('a level chosen in the page starts the engine again on that level', async (
     await engineRunning(page);
     await Promise.all([page.waitForNavigation(), page.select('#level', '5')]);
     await engineRunning(page);
-    assert.match(await page.$eval('#log', (area) => area.textContent), /^Command line: --data \/demo --fire rctrl 5$/m);
+    assert.match(
+      await page.$eval('#log', (area) => area.textContent),
+      /^Command line: --data \/demo --fire rctrl 5$/m,
+    );
     assert.equal(await page.$eval('#level', (select) => select.value), '5');
   });
 });
@@ -189,10 +222,14 @@ test('dropped game files start the engine on them', async () => {
   cpSync(demoData, flat, { recursive: true });
   rmSync(join(flat, 'files.json'));
   for (const disk of ['Disk1', 'Disk2', 'Disk3']) {
-    for (const name of readdirSync(join(flat, disk))) renameSync(join(flat, disk, name), join(flat, name));
+    for (const name of readdirSync(join(flat, disk)))
+      renameSync(join(flat, disk, name), join(flat, name));
     rmSync(join(flat, disk), { recursive: true });
   }
-  const files = readdirSync(flat).map((name) => ({ name, bytes: [...readFileSync(join(flat, name))] }));
+  const files = readdirSync(flat).map((name) => ({
+    name,
+    bytes: [...readFileSync(join(flat, name))],
+  }));
   await withPage(async ({ page, messages }) => {
     await page.goto(pageAddress(server.url, { args: [...words, '--dump', 'frame.png'].join(' ') }));
     await engineRunning(page);
@@ -200,12 +237,18 @@ test('dropped game files start the engine on them', async () => {
       page.waitForNavigation(),
       page.evaluate((dropped) => {
         const transfer = new DataTransfer();
-        for (const { name, bytes } of dropped) transfer.items.add(new File([new Uint8Array(bytes)], name));
-        document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+        for (const { name, bytes } of dropped)
+          transfer.items.add(new File([new Uint8Array(bytes)], name));
+        document.body.dispatchEvent(
+          new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }),
+        );
       }, files),
     ]);
     assert.equal(await exitStatus(page), 0, messages.join('\n'));
-    assert.match(await page.$eval('#source', (line) => line.textContent), /your game files \(\d+ files/);
+    assert.match(
+      await page.$eval('#source', (line) => line.textContent),
+      /your game files \(\d+ files/,
+    );
     assert.equal(firstDifference(await dumpOfPage(page), nativeDump(words, flat)), null);
   });
 });
@@ -216,7 +259,14 @@ test('the first button of a gamepad acts as the fire key', async () => {
     // A gamepad as the Gamepad API shows one, whose button the test presses and lets go.
     await page.evaluateOnNewDocument(() => {
       const released = () => ({ pressed: false, touched: false, value: 0 });
-      const pad = { id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: 1, axes: [0, 0, 0, 0] };
+      const pad = {
+        id: 'test pad',
+        index: 0,
+        connected: true,
+        mapping: 'standard',
+        timestamp: 1,
+        axes: [0, 0, 0, 0],
+      };
       pad.buttons = Array.from({ length: 17 }, released);
       window.setTestButton = (pressed) => {
         pad.buttons[0] = { pressed, touched: pressed, value: pressed ? 1 : 0 };
@@ -230,6 +280,12 @@ test('the first button of a gamepad acts as the fire key', async () => {
     await new Promise((done) => setTimeout(done, 200));
     await page.evaluate(() => window.setTestButton(false));
     assert.equal(await exitStatus(page), 0, messages.join('\n'));
-    assert.equal(firstDifference(await dumpOfPage(page), nativeDump(['2', '--frames', '560', '--release', '100:fire'])), null);
+    assert.equal(
+      firstDifference(
+        await dumpOfPage(page),
+        nativeDump(['2', '--frames', '560', '--release', '100:fire']),
+      ),
+      null,
+    );
   });
 });

@@ -22,7 +22,10 @@ export const demoData = join(site, 'demo');
 const chromium = process.env.SABLEWIND_CHROMIUM ?? '/usr/bin/chromium';
 
 const TYPES = {
-  '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
+  '.html': 'text/html',
+  '.js': 'text/javascript',
+  '.css': 'text/css',
+  '.wasm': 'application/wasm',
   '.json': 'application/json',
 };
 
@@ -54,12 +57,23 @@ export async function serveSite() {
 export async function launchBrowser() {
   const profile = mkdtempSync(join(tmpdir(), 'sablewind-chromium-'));
   const args = [
-    '--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--force-color-profile=srgb', `--user-data-dir=${profile}`,
+    '--headless',
+    '--disable-gpu',
+    '--disable-quic',
+    '--no-first-run',
+    '--disable-background-networking',
+    '--disable-component-update',
+    '--disable-sync',
+    '--force-color-profile=srgb',
+    `--user-data-dir=${profile}`,
   ];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args, userDataDir: profile });
+  const browser = await puppeteer.launch({
+    executablePath: chromium,
+    headless: true,
+    args,
+    userDataDir: profile,
+  });
   return {
     browser,
     close: async () => {
@@ -95,7 +109,8 @@ export async function exitStatus(page, timeout = 60000) {
 export async function dumpOfPage(page) {
   const source = await page.$eval('#dump', (image) => image.src);
   const prefix = 'data:image/png;base64,';
-  if (!source.startsWith(prefix)) throw new Error(`the dump picture holds no PNG (${source.slice(0, 40)})`);
+  if (!source.startsWith(prefix))
+    throw new Error(`the dump picture holds no PNG (${source.slice(0, 40)})`);
   return readPng(Buffer.from(source.slice(prefix.length), 'base64'));
 }
 
@@ -153,7 +168,9 @@ export function readPng(file) {
       height = body.readUInt32BE(4);
       const [depth, colourType, , , interlace] = body.subarray(8, 13);
       if (depth !== 8 || interlace !== 0 || (colourType !== 2 && colourType !== 6))
-        throw new Error(`a PNG this reader does not read (depth ${depth}, colour type ${colourType})`);
+        throw new Error(
+          `a PNG this reader does not read (depth ${depth}, colour type ${colourType})`,
+        );
       channels = colourType === 2 ? 3 : 4;
     } else if (type === 'IDAT') {
       data.push(body);
@@ -171,7 +188,9 @@ export function readPng(file) {
       const left = x >= channels ? rows[y * stride + x - channels] : 0;
       const above = y > 0 ? rows[(y - 1) * stride + x] : 0;
       const upperLeft = x >= channels && y > 0 ? rows[(y - 1) * stride + x - channels] : 0;
-      const predictor = [0, left, above, (left + above) >> 1, paeth(left, above, upperLeft)][filter];
+      const predictor = [0, left, above, (left + above) >> 1, paeth(left, above, upperLeft)][
+        filter
+      ];
       rows[y * stride + x] = (line[x] + predictor) & 0xff;
     }
   }
@@ -187,7 +206,10 @@ export async function benchmarkTable(browser, base) {
     await page.goto(pageAddress(base, { bench: '' }));
     const status = await exitStatus(page, 300000);
     const table = await page.$eval('#log', (area) => area.textContent);
-    if (status !== 0) throw new Error(`the benchmarks stopped with exit ${status}:\n${table}${messages.join('\n')}`);
+    if (status !== 0)
+      throw new Error(
+        `the benchmarks stopped with exit ${status}:\n${table}${messages.join('\n')}`,
+      );
     return table;
   } finally {
     await context.close();

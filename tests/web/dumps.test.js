@@ -3,17 +3,15 @@
 // room, and a run ended by a close.
 
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
 import {
+  dumpingRun,
   dumpOfPage,
   exitStatus,
   firstDifference,
-  launchBrowser,
   nativeDump,
-  openPage,
-  pageAddress,
-  serveSite,
+  pageTests,
 } from './support.js';
 
 // The logos take 217 and 326 passes on the demo data set; a level's title then lasts 256.
@@ -63,31 +61,15 @@ const scenarios = [
   },
 ];
 
-let server;
-let chromium;
-
-before(async () => {
-  server = await serveSite();
-  chromium = await launchBrowser();
-});
-
-after(async () => {
-  await chromium?.close();
-  server?.close();
-});
+const session = pageTests();
 
 for (const { name, words } of scenarios) {
   test(`the page's dump equals the native one: ${name}`, async () => {
     const expected = nativeDump(words);
-    const { page, context, messages } = await openPage(chromium.browser);
-    try {
-      await page.goto(
-        pageAddress(server.url, { args: [...words, '--dump', 'frame.png'].join(' ') }),
-      );
+    await session.withPage(async ({ page, messages }) => {
+      await page.goto(dumpingRun(session.url, words));
       assert.equal(await exitStatus(page), 0, messages.join('\n'));
       assert.equal(firstDifference(await dumpOfPage(page), expected), null);
-    } finally {
-      await context.close();
-    }
+    });
   });
 }

@@ -1,49 +1,29 @@
-// The page as a player meets it, driven through the DevTools protocol: a real key press, the
-// folder picker, an error in the picked data, the magnified canvas, and the benchmark mode.
+// The page as a player meets it, driven through the DevTools protocol: real key presses, a
+// gamepad, the folder picker and a drop, an error in the picked data, the magnified canvas, the
+// screenshot button, the level chosen in the page, and the benchmark mode.
 
 import assert from 'node:assert/strict';
 import { cpSync, mkdtempSync, readdirSync, readFileSync, renameSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
+import { after, test } from 'node:test';
 
 import {
   benchmarkTable,
   demoData,
+  dumpingRun,
   dumpOfPage,
   exitStatus,
   firstDifference,
-  launchBrowser,
   nativeDump,
-  openPage,
   pageAddress,
+  pageTests,
   readPng,
-  serveSite,
 } from './support.js';
 
-let server;
-let chromium;
+const session = pageTests();
 const scratch = mkdtempSync(join(tmpdir(), 'sablewind-page-'));
-
-before(async () => {
-  server = await serveSite();
-  chromium = await launchBrowser();
-});
-
-after(async () => {
-  await chromium?.close();
-  server?.close();
-  rmSync(scratch, { recursive: true, force: true });
-});
-
-async function withPage(work) {
-  const opened = await openPage(chromium.browser);
-  try {
-    await work(opened);
-  } finally {
-    await opened.context.close();
-  }
-}
+after(() => rmSync(scratch, { recursive: true, force: true }));
 
 // The files of a finished download in the folder (waits up to ten seconds for one).
 async function downloaded(folder) {
@@ -75,8 +55,8 @@ function demoCopyInOtherCase() {
 test('a real press of right Ctrl during the logos ends the title at once', async () => {
   // Paced, so that the logos last seconds; the close makes the run end at a known pass.
   const words = ['4', '--close', '560'];
-  await withPage(async ({ page, messages }) => {
-    await page.goto(pageAddress(server.url, { args: [...words, '--dump', 'frame.png'].join(' ') }));
+  await session.withPage(async ({ page, messages }) => {
+    await page.goto(dumpingRun(session.url, words));
     await engineRunning(page);
     await page.keyboard.press('ControlRight');
     assert.equal(await exitStatus(page), 0, messages.join('\n'));
@@ -91,8 +71,8 @@ test('a real press of right Ctrl during the logos ends the title at once', async
 test('the picked game folder is kept and the engine starts again on it', async () => {
   const folder = demoCopyInOtherCase();
   const words = ['2', '--frames', '700', '--release', '600:fire', '--release', '650:fire'];
-  await withPage(async ({ page, messages }) => {
-    await page.goto(pageAddress(server.url, { args: [...words, '--dump', 'frame.png'].join(' ') }));
+  await session.withPage(async ({ page, messages }) => {
+    await page.goto(dumpingRun(session.url, words));
     await engineRunning(page);
     const input = await page.$('#folder');
     await Promise.all([page.waitForNavigation(), input.uploadFile(folder)]);
@@ -107,8 +87,8 @@ test("a picked folder without the game image gets the engine's own message and a
   const folder = join(scratch, 'Not a game');
   cpSync(join(demoData, 'Disk1'), join(folder, 'Disk1'), { recursive: true });
   cpSync(join(demoData, 'Tessary'), join(folder, 'Tessary'));
-  await withPage(async ({ page }) => {
-    await page.goto(server.url);
+  await session.withPage(async ({ page }) => {
+    await page.goto(session.url);
     await engineRunning(page);
     const input = await page.$('#folder');
     await Promise.all([page.waitForNavigation(), input.uploadFile(folder)]);
@@ -126,8 +106,8 @@ test("a picked folder without the game image gets the engine's own message and a
 
 test('the canvas shows the back buffer magnified, each pixel a block of one colour', async () => {
   const words = ['4', '--frames', '700'];
-  await withPage(async ({ page, messages }) => {
-    await page.goto(pageAddress(server.url, { args: [...words, '--dump', 'frame.png'].join(' ') }));
+  await session.withPage(async ({ page, messages }) => {
+    await page.goto(dumpingRun(session.url, words));
     assert.equal(await exitStatus(page), 0, messages.join('\n'));
     const box = await (await page.$('#canvas')).boundingBox();
     const factor = box.width / 640;
@@ -153,7 +133,7 @@ test('the canvas shows the back buffer magnified, each pixel a block of one colo
 });
 
 test('the benchmark mode prints the frame table with a ratio for every goal', async () => {
-  const table = await benchmarkTable(chromium.browser, server.url);
+  const table = await benchmarkTable(session.browser, session.url);
   console.log(table);
   for (const name of [
     'BM_memcpyFrame',
@@ -169,14 +149,14 @@ test('the benchmark mode prints the frame table with a ratio for every goal', as
 
 test('the screenshot button downloads the back buffer as a PNG', async () => {
   const downloads = mkdtempSync(join(scratch, 'downloads-'));
-  await withPage(async ({ page, context }) => {
-    const session = await chromium.browser.target().createCDPSession();
-    await session.send('Browser.setDownloadBehavior', {
+  await session.withPage(async ({ page, context }) => {
+    const protocol = await session.browser.target().createCDPSession();
+    await protocol.send('Browser.setDownloadBehavior', {
       behavior: 'allow',
       downloadPath: downloads,
       browserContextId: context.id,
     });
-    await page.goto(server.url);
+    await page.goto(session.url);
     await engineRunning(page);
     // The first logo is held, unchanged, for a second after its quick fade-in.
     await new Promise((done) => setTimeout(done, 200));
@@ -190,9 +170,9 @@ test('the screenshot button downloads the back buffer as a PNG', async () => {
 });
 
 test('the game keys neither scroll the page nor move the focus off the game', async () => {
-  await withPage(async ({ page }) => {
+  await session.withPage(async ({ page }) => {
     await page.setViewport({ width: 700, height: 500, deviceScaleFactor: 1 });
-    await page.goto(pageAddress(server.url, { args: '--fire space' }));
+    await page.goto(pageAddress(session.url, { args: '--fire space' }));
     await engineRunning(page);
     assert.match(await page.$eval('#fire-line', (line) => line.textContent), /Fire: Space/);
     for (const key of ['ArrowDown', 'Space', 'ArrowRight', 'ControlRight', 'Tab', 'ArrowDown'])
@@ -203,8 +183,8 @@ test('the game keys neither scroll the page nor move the focus off the game', as
 });
 
 test('a level chosen in the page starts the engine again on that level', async () => {
-  await withPage(async ({ page }) => {
-    await page.goto(server.url);
+  await session.withPage(async ({ page }) => {
+    await page.goto(session.url);
     await engineRunning(page);
     await Promise.all([page.waitForNavigation(), page.select('#level', '5')]);
     await engineRunning(page);
@@ -230,8 +210,8 @@ test('dropped game files start the engine on them', async () => {
     name,
     bytes: [...readFileSync(join(flat, name))],
   }));
-  await withPage(async ({ page, messages }) => {
-    await page.goto(pageAddress(server.url, { args: [...words, '--dump', 'frame.png'].join(' ') }));
+  await session.withPage(async ({ page, messages }) => {
+    await page.goto(dumpingRun(session.url, words));
     await engineRunning(page);
     await Promise.all([
       page.waitForNavigation(),
@@ -255,7 +235,7 @@ test('dropped game files start the engine on them', async () => {
 
 test('the first button of a gamepad acts as the fire key', async () => {
   const words = ['2', '--close', '560'];
-  await withPage(async ({ page, messages }) => {
+  await session.withPage(async ({ page, messages }) => {
     // A gamepad as the Gamepad API shows one, whose button the test presses and lets go.
     await page.evaluateOnNewDocument(() => {
       const released = () => ({ pressed: false, touched: false, value: 0 });
@@ -274,7 +254,7 @@ test('the first button of a gamepad acts as the fire key', async () => {
       };
       navigator.getGamepads = () => [pad, null, null, null];
     });
-    await page.goto(pageAddress(server.url, { args: [...words, '--dump', 'frame.png'].join(' ') }));
+    await page.goto(dumpingRun(session.url, words));
     await engineRunning(page);
     await page.evaluate(() => window.setTestButton(true));
     await new Promise((done) => setTimeout(done, 200));

@@ -12,6 +12,7 @@ import { tmpdir } from 'node:os';
 import { dirname, extname, join, normalize, resolve, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { inflateSync } from 'node:zlib';
+import { after, before } from 'node:test';
 
 import puppeteer from 'puppeteer-core';
 
@@ -92,6 +93,42 @@ export async function openPage(browser, viewport = { width: 1400, height: 1000 }
   page.on('console', (message) => messages.push(message.text()));
   page.on('pageerror', (error) => messages.push(`page error: ${error.message}`));
   return { page, context, messages };
+}
+
+// The page served and Chromium started for the tests of one file, both closed after them.
+export function pageTests() {
+  let server;
+  let chromium;
+  before(async () => {
+    server = await serveSite();
+    chromium = await launchBrowser();
+  });
+  after(async () => {
+    await chromium?.close();
+    server?.close();
+  });
+  return {
+    get url() {
+      return server.url;
+    },
+    get browser() {
+      return chromium.browser;
+    },
+    // Runs work({ page, context, messages }) on a page of its own.
+    async withPage(work) {
+      const opened = await openPage(chromium.browser);
+      try {
+        await work(opened);
+      } finally {
+        await opened.context.close();
+      }
+    },
+  };
+}
+
+// The page's address for a run of the command line that dumps its last frame.
+export function dumpingRun(base, words) {
+  return pageAddress(base, { args: [...words, '--dump', 'frame.png'].join(' ') });
 }
 
 export function pageAddress(base, query) {

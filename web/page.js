@@ -529,7 +529,7 @@ async function start() {
       await startRun(
         picked.files,
         GAME_ROOT,
-        `your game files (${picked.files.length} files, picked on ${day})`,
+        `your game files (${picked.files.length} file${picked.files.length === 1 ? '' : 's'}, picked on ${day})`,
       );
     } else {
       await startRun(await loadDemoFiles(), DEMO_ROOT, 'the demo data set');

@@ -27,7 +27,8 @@ struct displaySettings {
 // The window: SDL video initialised for a mode at 32 bits that shows the 640 x 400 back buffer
 // magnified by a whole factor, every pixel a sharp square. A window is a 640 x 400 mode that
 // SDL magnifies; fullscreen is a mode of the desktop's size into which the picture is
-// magnified and centred on black. Everything drawn stays 640 x 400.
+// magnified and centred on black. Everything drawn stays 640 x 400. In the browser the window is
+// the page's canvas, which the page scales and makes fullscreen.
 class display {
  public:
   static constexpr int kWidth = kPictureWidth;

@@ -9,8 +9,8 @@
 //                                is not paced (the page adds --headless)
 //   ?bench                       runs the pixel benchmarks instead and prints their table
 //
-// When the run ends the page's title becomes "sablewind: exit N"; with --dump the last frame is
-// in <img id="dump"> as a data: URL.
+// When the run ends the page's title becomes "sablewind: exit N" ("sablewind: aborted" when the
+// engine fails); with --dump the last frame is in <img id="dump"> as a data: URL.
 
 const DEMO_ROOT = '/demo';
 const GAME_ROOT = '/game';
@@ -423,7 +423,10 @@ async function startRun(
     },
     // A run that goes on after main has returned ends the program with its status.
     onExit: (status) => runEnded(status, root, files),
-    onAbort: (what) => showError(`The engine failed: ${what}`),
+    onAbort: (what) => {
+      document.title = 'sablewind: aborted';
+      showError(`The engine failed: ${what}`);
+    },
     keepPicture,
     toggleFullscreen,
   });

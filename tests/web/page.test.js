@@ -269,3 +269,30 @@ test('the first button of a gamepad acts as the fire key', async () => {
     );
   });
 });
+
+test('where the browser keeps no files, the picked ones run in place for this visit', async () => {
+  const folder = join(scratch, 'No first logo');
+  cpSync(demoData, folder, { recursive: true });
+  rmSync(join(folder, 'files.json'));
+  rmSync(join(folder, 'Tessary'));
+  const words = ['--frames', '60'];
+  await session.withPage(async ({ page, messages }) => {
+    await page.evaluateOnNewDocument(() => {
+      IDBFactory.prototype.open = () => {
+        throw new DOMException('storage is switched off', 'SecurityError');
+      };
+    });
+    await page.goto(dumpingRun(session.url, words));
+    assert.equal(await exitStatus(page), 0, messages.join('\n'));
+    const demoFrame = await dumpOfPage(page);
+    await page.evaluate(() => (document.title = 'sablewind'));
+    await (await page.$('#folder')).uploadFile(folder);
+    assert.equal(await exitStatus(page), 0, messages.join('\n'));
+    const log = await page.$eval('#log', (area) => area.textContent);
+    assert.match(log, /This browser cannot keep your files \(storage is switched off\)/);
+    assert.match(log, /Tessary/);
+    const expected = nativeDump(words, folder);
+    assert.notEqual(firstDifference(expected, demoFrame), null, 'the two runs should differ');
+    assert.equal(firstDifference(await dumpOfPage(page), expected), null);
+  });
+});

@@ -66,6 +66,7 @@ export async function launchBrowser() {
     '--disable-component-update',
     '--disable-sync',
     '--force-color-profile=srgb',
+    '--disable-dev-shm-usage',
     `--user-data-dir=${profile}`,
   ];
   if (process.getuid?.() === 0) args.push('--no-sandbox');

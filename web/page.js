@@ -495,6 +495,17 @@ function setUpControls() {
     if (plain && (event.key === 'p' || event.key === 'P')) engine?._sablewindScreenshotKey?.();
     if (GAME_KEYS.includes(event.key)) event.preventDefault();
   });
+  // Esc, which ends a native run, is the browser's here: it leaves fullscreen. The engine never
+  // sees it, so a player cannot end the game by accident; closing the page ends it.
+  for (const type of ['keydown', 'keyup']) {
+    window.addEventListener(
+      type,
+      (event) => {
+        if (event.key === 'Escape') event.stopPropagation();
+      },
+      true,
+    );
+  }
   document.addEventListener('fullscreenchange', fitCanvas);
   window.addEventListener('resize', fitCanvas);
   element('page').addEventListener('click', (event) => {

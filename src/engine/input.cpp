@@ -41,16 +41,13 @@ void input::hatMoved(Uint8 position) {
 }
 
 namespace {
-constexpr Uint8 kReadEvents[] = {SDL_KEYDOWN, SDL_KEYUP, SDL_JOYBUTTONUP, SDL_JOYHATMOTION,
-                                 SDL_QUIT};
+constexpr Uint32 kReadEvents[] = {SDL_KEYDOWN, SDL_KEYUP, SDL_JOYBUTTONUP, SDL_JOYHATMOTION,
+                                  SDL_QUIT};
 }
 
-void ignoreUnreadEvents() {
-  for (int type = SDL_NOEVENT + 1; type < SDL_NUMEVENTS; ++type) {
-    const bool read =
-        std::find(std::begin(kReadEvents), std::end(kReadEvents), type) != std::end(kReadEvents);
-    SDL_EventState(static_cast<Uint8>(type), read ? SDL_ENABLE : SDL_IGNORE);
-  }
+bool inputReads(uint32_t eventType) {
+  return std::find(std::begin(kReadEvents), std::end(kReadEvents), eventType) !=
+         std::end(kReadEvents);
 }
 
 bool input::tick() {

@@ -38,10 +38,15 @@ class input : public engineObject {
   Uint8 hatPosition_ = SDL_HAT_CENTERED;
 };
 
+// The kinds of SDL event the input reads: key presses and releases, gamepad button releases
+// and hat motion, close requests.
+bool inputReads(uint32_t eventType);
+
 // Has SDL drop every kind of event that the input does not read (mouse motion and buttons,
 // focus and window events, joystick axes) before it reaches the queue, so that the one event
 // a pass takes is a key, a gamepad button or hat, or a close request. Call after the video
-// system and the gamepad are started: starting the gamepad turns all its events on.
+// system and the gamepad are started: starting the gamepad turns all its events on. (Part of
+// the platform seam: the browser's SDL keeps its queue in the page.)
 void ignoreUnreadEvents();
 
 // The key table: the arrows 1, 2, 4, 8, the fire key (right Ctrl unless chosen otherwise) 16,

@@ -68,6 +68,26 @@ test('a real press of right Ctrl during the logos ends the title at once', async
   });
 });
 
+test('mouse motion over the game does not hold up the key releases', async () => {
+  const words = ['3', '--close', '560'];
+  await session.withPage(async ({ page, messages }) => {
+    await page.goto(dumpingRun(session.url, words));
+    await engineRunning(page);
+    // Far more motion than the passes of the logos could take one event at a time.
+    await page.evaluate(() => {
+      const canvas = document.getElementById('canvas');
+      for (let step = 0; step < 2000; ++step) {
+        const at = { clientX: 20 + (step % 600), clientY: 20 + (step % 300), bubbles: true };
+        canvas.dispatchEvent(new MouseEvent('mousemove', at));
+      }
+    });
+    await page.keyboard.press('ControlRight');
+    assert.equal(await exitStatus(page), 0, messages.join('\n'));
+    const expected = nativeDump(['3', '--frames', '560', '--release', '100:fire']);
+    assert.equal(firstDifference(await dumpOfPage(page), expected), null);
+  });
+});
+
 test('the picked game folder is kept and the engine starts again on it', async () => {
   const folder = demoCopyInOtherCase();
   const words = ['2', '--frames', '700', '--release', '600:fire', '--release', '650:fire'];
@@ -98,7 +118,10 @@ test("a picked folder without the game image gets the engine's own message and a
       text: box.textContent,
     }));
     assert.equal(error.hidden, false);
-    assert.match(error.text, /sablewind: no game image found \(tried \/game\/Game\)/);
+    assert.match(
+      error.text,
+      /sablewind: no game image found: \/game\/Game \(the folder holds no file named Game\)/,
+    );
     assert.match(error.text, /Found 6 files: .*Tessary/);
     assert.match(error.text, /Disk1\/\$00000002/);
   });
@@ -179,6 +202,10 @@ test('the game keys neither scroll the page nor move the focus off the game', as
       await page.keyboard.press(key);
     assert.deepEqual(await page.evaluate(() => [window.scrollX, window.scrollY]), [0, 0]);
     assert.equal(await page.evaluate(() => document.activeElement.id), 'canvas');
+    // Esc, which ends a native run, stays the browser's.
+    await page.keyboard.press('Escape');
+    await new Promise((done) => setTimeout(done, 300));
+    assert.equal(await page.evaluate(() => engine._sablewindRunning()), 1);
   });
 });
 

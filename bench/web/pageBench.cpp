@@ -4,6 +4,8 @@
 // baseline measured in the same page (a memcpy of one frame, or the pixel doubling of the game
 // screen for Scale2x).
 
+#include <hwy/highway.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -59,7 +61,8 @@ const row& rowNamed(const std::vector<row>& rows, const std::string& name) {
 
 void printTable(const std::vector<row>& rows) {
   const double memcpySeconds = rowNamed(rows, "BM_memcpyFrame").seconds;
-  std::printf("kernels: portable, compiled for WebAssembly SIMD128\n");
+  std::printf("kernels: Highway's %s target (WebAssembly SIMD128)\n",
+              hwy::TargetName(HWY_STATIC_TARGET));
   std::printf("%-16s %12s %10s  %s\n", "benchmark", "time", "x memcpy", "goal");
   for (const auto& entry : rows) {
     std::string goal;

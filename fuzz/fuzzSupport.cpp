@@ -11,11 +11,18 @@
 #include "authoring/packer.h"
 #include "data/byteReader.h"
 #include "data/dataError.h"
+#include "data/gameData.h"
 #include "engine/display.h"
 #include "engine/engine.h"
 #include "engine/pacing.h"
+#include "engine/input.h"
 #include "engine/scriptedEvents.h"
+#include "graphics/graphicSurface.h"
+#include "screens/hud.h"
 #include "screens/intro.h"
+#include "surfaceMemory.h"
+#include "world/actor.h"
+#include "world/level.h"
 
 namespace Sablewind::fuzz {
 
@@ -73,6 +80,29 @@ void drainEvents() {
 
 void pushFireRelease() {
   pushKeyRelease(SDLK_RCTRL);
+}
+
+// The parts of a run that do not depend on the data, built once for the process: the back
+// buffer, the headless window and the input. Opening the window again for every run would set
+// a video mode each time, of which SDL keeps a little memory that libFuzzer takes for a leak
+// to look for after every new input. The engine is made on a data directory whose "Game" is
+// one zero byte (a file of no layers); every run builds its own store, panel and the rest.
+engine& engineShell() {
+  static engine* const shell = [] {
+    const auto directory = scratchDirectory() / "shell";
+    writeBytes(directory / "Game", std::vector<uint8_t>{0});
+    engineSettings settings;
+    settings.dataDirectory = directory.string();
+    settings.headless = true;
+    auto* made = new engine(1, settings);  // kept to the end, as SDL is
+    // Presenting hands the same 640 x 400 back buffer to SDL whatever the data held; leaving
+    // it out makes a run three times faster. Everything else of the pass runs.
+    made->display->ok = false;
+    made->hud.reset();
+    made->store.reset();
+    return made;
+  }();
+  return *shell;
 }
 
 void removeScratchDirectory() {
@@ -195,34 +225,57 @@ void checkUnchanged(
     check(readBytes(path) == bytes, "the run changed a file in the data directory");
 }
 
-void runEngine(const std::filesystem::path& directory, const engineRun& run) {
+void runEngine(gameData& store, const engineRun& run) {
+  startExecution();
   setPacing(false);
   // The fade levels are class-wide and a run may stop in the middle of a fade.
   introTessary::resetFadeLevel();
   intro::resetFadeLevel();
-  engineSettings settings;
-  settings.dataDirectory = directory.string();
-  settings.headless = true;
-  try {
-    engine game(run.levelArgument, settings);
-    // Presenting hands the same 640 x 400 back buffer to SDL whatever the data held; leaving
-    // it out makes a run three times faster. Everything else of the pass runs.
-    game.display->ok = false;
-    drainEvents();
+  engine& game = engineShell();
+  dataStore = &store;
+  game.levelNumber = engine::clampLevel(run.levelArgument);
+  game.quit = false;
+  game.count = 0;
+  game.input->key = 0;
+  game.screen->fill(kBlack);  // as a new back buffer
+  drainEvents();
+  if (run.keepPanel && game.hud) {
+    game.hud->resetBarLayers();
+  } else {
+    game.hud = std::make_unique<hud>(&game);
+  }
+  if (run.introPasses != 0) {
     game.build();
     // Each logo's first passes build its picture into the fade; the hundreds of passes after
     // them repeat the same fade with other levels. Each is ended after its passes.
     for (auto* sequence : {&game.firstIntro, &game.secondIntro}) {
-      if (run.introPasses != 0) game.run(run.introPasses);
+      game.run(run.introPasses);
       sequence->reset();
     }
-    game.run(run.gamePasses, [&](uint32_t pass) {
-      if (pass % run.firePeriod == 0) pushFireRelease();
-    });
+  } else {
+    // The logos read their own files only: without their passes, what the engine builds
+    // after them.
+    game.player = std::make_unique<actorPlayer>(&game);
+    game.player->preload();
+    game.level = std::make_unique<level>(&game, game.levelNumber);
+  }
+  game.run(run.gamePasses, [&](uint32_t pass) {
+    if (pass % run.firePeriod == 0) pushFireRelease();
+  });
+  // Nothing built from the data outlives the run, torn down in the engine's own order.
+  game.player.reset();
+  game.level.reset();
+  if (!run.keepPanel) game.hud.reset();
+  drainEvents();
+}
+
+void runEngine(const std::filesystem::path& directory, const engineRun& run) {
+  try {
+    gameData store(directory.string());
+    runEngine(store, run);
   } catch (const dataError&) {
     // The program prints the reason and exits 1: an expected outcome for corrupt data.
   }
-  drainEvents();
 }
 
 void fail(const std::string& what) {

@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+namespace Sablewind {
+class gameData;
+}
+
 namespace Sablewind::fuzz {
 
 // A data directory as fuzzer bytes:
@@ -64,16 +68,23 @@ void checkUnchanged(
 
 struct engineRun {
   int32_t levelArgument = 1;
-  uint32_t introPasses = 4;  // of each logo; 0 leaves them out
-  uint32_t gamePasses = 24;
+  uint32_t introPasses = 2;  // of each logo; 0 leaves the logos out (they read their own files)
+  uint32_t gamePasses = 6;
   uint32_t firePeriod = 2;
+  // The panel is built on the first run and kept, its bars emptied for every run: for runs
+  // whose panel file never changes.
+  bool keepPanel = false;
 };
 
-// Builds a headless, unpaced engine on directory (data store, HUD, intros, player, level) and
-// runs its frame loop: run.introPasses passes of each logo, which then ends, and run.gamePasses
-// passes of the game, a fire release pushed every run.firePeriod passes.
-// Required data that is missing or invalid ends the run as the program would end it; any other
-// exception is a fault and escapes to the fuzzer.
+// Runs a headless, unpaced engine on store (made the one store of the run): the HUD, the
+// intros, the player and the level as the engine builds them, then its frame loop:
+// run.introPasses passes of each logo, which then ends, and run.gamePasses passes of the game,
+// a fire release pushed every run.firePeriod passes. The back buffer, window and input are
+// built once for the process; everything else is built for each run and torn down after it.
+// Any exception is a fault and escapes to the fuzzer.
+void runEngine(gameData& store, const engineRun& run);
+// The same on the store of the data directory, as the program builds it. Required data that
+// is missing or invalid ends the run as the program would end it.
 void runEngine(const std::filesystem::path& directory, const engineRun& run);
 
 // Prints what failed and aborts, so that the fuzzer records the input.

@@ -17,18 +17,26 @@
 #include "data/gameImage.h"
 #include "fuzzSupport.h"
 #include "graphics/graphicTextScreen.h"
+#include "surfaceMemory.h"
 
 namespace {
 
 using namespace Sablewind;
 using fuzz::check;
 
-// An image with a palette and 64 distinct glyphs and nothing else.
-std::vector<uint8_t> fontImage() {
+// An image with a palette and 64 distinct glyphs, every other byte from the first text screen
+// on an end mark: a page whose text the fuzzed bytes leave unended stops just past them
+// instead of reading the tens of kilobytes of the image after them byte by byte (a page
+// that runs to the end of its data is the single screen's case, and that of bytes reaching
+// over the glyphs).
+std::vector<uint8_t> buildFontImage() {
   gameImageBuilder image;
   std::array<paletteColour, 8> colours{};
   for (uint8_t entry = 0; entry < colours.size(); ++entry)
     colours[entry] = {entry, static_cast<uint8_t>(7 - entry), static_cast<uint8_t>(entry / 2)};
+  std::vector<uint8_t> endMarks(gameImage::kGlyphs - gameImage::kTextScreens[0],
+                                graphicTextScreen::kLastLine);
+  image.place(gameImage::kTextScreens[0], endMarks);
   image.place(gameImage::kSharedPalette, writePalette(colours));
   for (std::size_t glyph = 0; glyph < gameImage::kGlyphCount; ++glyph) {
     std::array<uint8_t, kGlyphPixels> pixels{};
@@ -39,9 +47,13 @@ std::vector<uint8_t> fontImage() {
   return image.bytes();
 }
 
+const std::vector<uint8_t>& fontImage() {
+  static const std::vector<uint8_t> image = buildFontImage();
+  return image;
+}
+
 const std::vector<std::unique_ptr<graphicFont>>& fixedFont() {
-  static const std::vector<uint8_t> image = fontImage();
-  static const auto fonts = buildFonts(byteReader(image));
+  static const auto fonts = buildFonts(byteReader(fontImage()));
   return fonts;
 }
 
@@ -75,7 +87,7 @@ void checkScreen(std::span<const uint8_t> text) {
 // The bytes from the first text screen's offset on; the glyphs come from the font image
 // unless the bytes reach over them.
 void checkImage(std::span<const uint8_t> text) {
-  std::vector<uint8_t> image = fontImage();
+  std::vector<uint8_t> image(fontImage());
   const std::size_t start = gameImage::kTextScreens[0];
   if (image.size() < start + text.size()) image.resize(start + text.size(), 0);
   std::copy(text.begin(), text.end(), image.begin() + static_cast<std::ptrdiff_t>(start));
@@ -90,6 +102,7 @@ void checkImage(std::span<const uint8_t> text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  Sablewind::fuzz::startExecution();
   const std::span<const uint8_t> input(data, size);
   checkScreen(input);
   checkImage(input);

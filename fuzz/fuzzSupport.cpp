@@ -14,8 +14,8 @@
 #include "data/gameData.h"
 #include "engine/display.h"
 #include "engine/engine.h"
-#include "engine/pacing.h"
 #include "engine/input.h"
+#include "engine/pacing.h"
 #include "engine/scriptedEvents.h"
 #include "graphics/graphicSurface.h"
 #include "screens/hud.h"
@@ -117,7 +117,7 @@ dataSet decodeDataSet(std::span<const uint8_t> input) {
   dataSet set;
   set.levelArgument = reader.u8() % 7;
   const uint8_t fire = reader.u8();
-  set.firePeriod = 1 + fire % 16;
+  set.firePeriod = firePeriodOf(fire);
   set.wholeIntros = fire == kWholeIntros;
   while (reader.ok() && reader.remaining() > 0) {
     dataFile file;
@@ -139,7 +139,8 @@ std::vector<uint8_t> encodeDataSet(const dataSet& set) {
   std::vector<uint8_t> bytes;
   bytes.push_back(static_cast<uint8_t>(set.levelArgument % 7));
   bytes.push_back(set.wholeIntros ? kWholeIntros
-                                  : static_cast<uint8_t>((set.firePeriod + 15) % 16));
+                                  : static_cast<uint8_t>((set.firePeriod - kShortestFirePeriod) %
+                                                         kFirePeriods));
   for (const dataFile& file : set.files) {
     if (file.name.size() > 255 || file.bytes.size() > 0xFFFFFF)
       fail("file too large for the fuzz input: " + file.name);

@@ -15,7 +15,7 @@ namespace Sablewind::fuzz {
 
 // A data directory as fuzzer bytes:
 //   byte 0     the level argument (taken mod 7, so 0 stands for a number out of range)
-//   byte 1     the fire period: a fire release is pushed every 1 + (byte mod 16) passes;
+//   byte 1     the fire period: a fire release is pushed every firePeriodOf(byte) passes;
 //              0xFF also asks for the logo sequences whole (hundreds of passes, so rarely)
 //   then files, each: u8 name length, the name (folders separated by '\'), u8 form,
 //              u24 length, the bytes (cut short where the input ends)
@@ -32,12 +32,19 @@ struct dataFile {
 
 struct dataSet {
   int32_t levelArgument = 1;
-  uint32_t firePeriod = 1;
+  uint32_t firePeriod = 2;
   std::vector<dataFile> files;
   bool wholeIntros = false;
 };
 
 constexpr uint8_t kWholeIntros = 0xFF;
+// A game run of a few passes sees the title ended and then a room or two entered: fire every
+// two, three or four passes.
+constexpr uint32_t kShortestFirePeriod = 2;
+constexpr uint32_t kFirePeriods = 3;
+constexpr uint32_t firePeriodOf(uint8_t byte) {
+  return kShortestFirePeriod + byte % kFirePeriods;
+}
 constexpr uint8_t kFormAsIs = 0;
 constexpr uint8_t kFormUnpacked = 1;
 

@@ -4,7 +4,8 @@
 // (SABLEWIND_FUZZ_DATA), or missing when it is not given. The glyphs and text screens the
 // store builds from an image are the text-screen target's: here the store is built once, on
 // the demo's own image, and only its image is replaced for every run.
-//   byte 0  the level argument (mod 7), byte 1 the fire period (2 + mod 3), then the image
+//   byte 0  the level argument (mod 7), byte 1 the fire period (as in fuzzSupport.h), then the
+//   image
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
@@ -71,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   fuzz::runEngine(*fixed.store, {.levelArgument = data[0] % 7,
                                  .introPasses = 0,
                                  .gamePasses = kGamePasses,
-                                 .firePeriod = 2 + data[1] % 3u,
+                                 .firePeriod = fuzz::firePeriodOf(data[1]),
                                  .keepPanel = true});
   fuzz::checkUnchanged(fixed.directory, fixed.written);
   return 0;

@@ -12,10 +12,10 @@
 namespace {
 
 // The first passes of each logo (or, rarely, all of them: 217 and 326), then the title ended by
-// fire and room after room.
-constexpr uint32_t kIntroPasses = 4;
+// fire and a room or two: every later pass repeats what these do with other numbers.
+constexpr uint32_t kIntroPasses = 2;
 constexpr uint32_t kWholeIntroPasses = 326;
-constexpr uint32_t kGamePasses = 24;
+constexpr uint32_t kGamePasses = 6;
 
 }  // namespace
 
@@ -24,8 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const fuzz::dataSet set = fuzz::decodeDataSet(std::span<const uint8_t>(data, size));
   const auto directory = fuzz::freshDirectory(fuzz::scratchDirectory() / "data");
   const auto written = fuzz::writeDataFiles(directory, set.files);
-  fuzz::runEngine(directory, {set.levelArgument, set.wholeIntros ? kWholeIntroPasses : kIntroPasses,
-                              kGamePasses, set.firePeriod});
+  fuzz::runEngine(directory, {.levelArgument = set.levelArgument,
+                              .introPasses = set.wholeIntros ? kWholeIntroPasses : kIntroPasses,
+                              .gamePasses = kGamePasses,
+                              .firePeriod = set.firePeriod});
   fuzz::checkUnchanged(directory, written);
   return 0;
 }

@@ -24,8 +24,7 @@ using mallocFunction = void* (*)(std::size_t);
 using callocFunction = void* (*)(std::size_t, std::size_t);
 using reallocFunction = void* (*)(void*, std::size_t);
 using freeFunction = void (*)(void*);
-using setMemoryFunctions = int (*)(mallocFunction, callocFunction, reallocFunction,
-                                   freeFunction);
+using setMemoryFunctions = int (*)(mallocFunction, callocFunction, reallocFunction, freeFunction);
 
 class keptBlocks {
  public:

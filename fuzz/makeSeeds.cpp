@@ -139,12 +139,20 @@ void addDataSetSeeds(const std::filesystem::path& root, const std::vector<fuzz::
     seeds.add("level" + std::to_string(level) + "-unpacked",
               fuzz::encodeDataSet({level, 2, filesOfLevel(unpackedFiles, image, level)}));
   }
-  // The tool reads every level whatever the first byte says; 0xFF there asks for the export.
+  // The tool reads every level whatever the first byte says: the whole data set, and the files
+  // of one level, whose execution builds that level's rooms only.
   toolSeeds.add("inspect", fuzz::encodeDataSet({1, 2, files}));
   toolSeeds.add("inspect-unpacked", fuzz::encodeDataSet({1, 2, unpackedFiles}));
-  auto withExport = fuzz::encodeDataSet({1, 2, files});
-  withExport[0] = 0xFF;
-  toolSeeds.add("export", withExport);
+  for (int32_t level = 1; level <= 6; ++level)
+    toolSeeds.add("inspect-level" + std::to_string(level),
+                  fuzz::encodeDataSet({1, 2, filesOfLevel(files, image, level)}));
+  // The export's first byte chooses its options: none, and stored sizes with opaque pixels.
+  corpus exportSeeds(root, "exportFuzzer");
+  for (const auto& [options, level] : {std::pair{0, 1}, std::pair{3, 4}}) {
+    auto input = fuzz::encodeDataSet({1, 2, filesOfLevel(files, image, level)});
+    input[0] = static_cast<uint8_t>(options);
+    exportSeeds.add("options" + std::to_string(options) + "-level" + std::to_string(level), input);
+  }
 }
 
 // Every regression data set as it is (the files level 1 reads), for the start-up and the tool;

@@ -1,7 +1,6 @@
 #include "surfaceMemory.h"
 
 #include <dlfcn.h>
-#include <sanitizer/allocator_interface.h>
 #include <sanitizer/asan_interface.h>
 
 #include <cstdlib>
@@ -29,33 +28,50 @@ using setMemoryFunctions = int (*)(mallocFunction, callocFunction, reallocFuncti
 class keptBlocks {
  public:
   void* allocate(std::size_t size) {
-    if (size >= kSmallestKept) {
-      std::lock_guard<std::mutex> held(lock_);
-      auto found = ready_.find(size);
-      if (found != ready_.end() && !found->second.empty()) {
-        void* block = found->second.back();
-        found->second.pop_back();
-        keptBytes_ -= size;
-        ASAN_UNPOISON_MEMORY_REGION(block, size);
-        return block;
-      }
+    if (size < kSmallestKept) return std::malloc(size);
+    std::lock_guard<std::mutex> held(lock_);
+    void* block = nullptr;
+    auto found = ready_.find(size);
+    if (found != ready_.end() && !found->second.empty()) {
+      block = found->second.back();
+      found->second.pop_back();
+      keptBytes_ -= size;
+      ASAN_UNPOISON_MEMORY_REGION(block, size);
+    } else {
+      block = std::malloc(size);
     }
-    return std::malloc(size);
+    if (block != nullptr) sizes_[block] = size;
+    return block;
   }
 
+  // Blocks of the size kept are known by their allocation; asking the sanitizer for a block's
+  // size searches all its large blocks.
   void release(void* block) {
     if (block == nullptr) return;
-    const std::size_t size = __sanitizer_get_allocated_size(block);
     {
       std::lock_guard<std::mutex> held(lock_);
-      if (size >= kSmallestKept && keptBytes_ + size <= kMostKeptBytes) {
-        ASAN_POISON_MEMORY_REGION(block, size);
-        released_.emplace_back(block, size);
-        keptBytes_ += size;
-        return;
+      auto known = sizes_.find(block);
+      if (known != sizes_.end()) {
+        const std::size_t size = known->second;
+        sizes_.erase(known);
+        if (keptBytes_ + size <= kMostKeptBytes) {
+          ASAN_POISON_MEMORY_REGION(block, size);
+          released_.emplace_back(block, size);
+          keptBytes_ += size;
+          return;
+        }
       }
     }
     std::free(block);
+  }
+
+  // A block that SDL grows is one of the allocator before or an own block of any size.
+  void* resize(void* block, std::size_t size) {
+    {
+      std::lock_guard<std::mutex> held(lock_);
+      sizes_.erase(block);
+    }
+    return std::realloc(block, size);
   }
 
   void startExecution() {
@@ -66,6 +82,7 @@ class keptBlocks {
 
  private:
   std::mutex lock_;
+  std::unordered_map<void*, std::size_t> sizes_;               // handed out, of the kept sizes
   std::unordered_map<std::size_t, std::vector<void*>> ready_;  // released by earlier executions
   std::vector<std::pair<void*, std::size_t>> released_;        // released by this one
   std::size_t keptBytes_ = 0;
@@ -87,10 +104,8 @@ void* keptCalloc(std::size_t count, std::size_t size) {
   return block;
 }
 
-// A block that SDL grows is a live block of this allocator or of the one before: realloc
-// serves both.
 void* keptRealloc(void* block, std::size_t size) {
-  return std::realloc(block, size);
+  return blocks().resize(block, size);
 }
 
 void keptFree(void* block) {

@@ -1,0 +1,65 @@
+// Checks the surfaces' memory that the fuzz targets keep across executions (surfaceMemory.h):
+//   sablewind-fuzz-memory-check reuse
+//       exits 0 when the pixels of a surface released in one execution are not handed out again
+//       in it, but are in the next one; 1 otherwise
+//   sablewind-fuzz-memory-check use-after-release
+//       reads the pixels of a surface released earlier in the execution, after another surface
+//       of its size was made: AddressSanitizer must end the program reporting the read
+#include <SDL.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "graphics/graphicSurface.h"
+#include "surfaceMemory.h"
+
+namespace {
+
+using namespace Sablewind;
+
+// 640 x 400 pixels, far past the sizes AddressSanitizer keeps in its own size classes.
+constexpr int kWidth = 640;
+constexpr int kHeight = 400;
+
+const void* pixelsOfNewSurface() {
+  return createSurface(kWidth, kHeight)->pixels;
+}
+
+// Two surfaces made and released one after the other in one execution get pixels of their own;
+// a surface of the next execution gets the pixels of one of them.
+int checkReuse() {
+  fuzz::startExecution();
+  const void* first = pixelsOfNewSurface();
+  const void* second = pixelsOfNewSurface();
+  fuzz::startExecution();
+  const void* third = pixelsOfNewSurface();
+  const bool reusedTooSoon = second == first;
+  const bool reusedLater = third == first || third == second;
+  std::printf("released pixels handed out again in the same execution: %s; in the next: %s\n",
+              reusedTooSoon ? "yes" : "no", reusedLater ? "yes" : "no");
+  return !reusedTooSoon && reusedLater ? 0 : 1;
+}
+
+int readAfterRelease() {
+  fuzz::startExecution();
+  surfacePointer surface = createSurface(kWidth, kHeight);
+  const auto* pixels = static_cast<const volatile uint32_t*>(surface->pixels);
+  surface.reset();
+  surfacePointer other = createSurface(kWidth, kHeight);
+  std::printf("read after release: %u\n", static_cast<unsigned>(pixels[kWidth]));
+  return 1;  // not reported
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: sablewind-fuzz-memory-check reuse|use-after-release\n");
+    return 2;
+  }
+  if (SDL_Init(0) != 0) return 1;
+  if (std::strcmp(argv[1], "reuse") == 0) return checkReuse();
+  if (std::strcmp(argv[1], "use-after-release") == 0) return readAfterRelease();
+  return 2;
+}

@@ -13,7 +13,7 @@
 
 #include "data/dataError.h"
 #include "fuzzSupport.h"
-#include "surfaceMemory.h"
+#include "keptSurfaceMemory.h"
 #include "toolkit/assetExport.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "graphics/graphicSurface.h"
 #include "screens/hud.h"
 #include "screens/intro.h"
-#include "surfaceMemory.h"
+#include "keptSurfaceMemory.h"
 #include "world/actor.h"
 #include "world/level.h"
 

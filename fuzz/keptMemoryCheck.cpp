@@ -1,4 +1,4 @@
-// Checks the surfaces' memory that the fuzz targets keep across executions (surfaceMemory.h):
+// Checks the surfaces' memory that the fuzz targets keep across executions (keptSurfaceMemory.h):
 //   sablewind-fuzz-memory-check reuse
 //       exits 0 when the pixels of a surface released in one execution are not handed out again
 //       in it, but are in the next one; 1 otherwise
@@ -12,7 +12,7 @@
 #include <cstring>
 
 #include "graphics/graphicSurface.h"
-#include "surfaceMemory.h"
+#include "keptSurfaceMemory.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "data/gameImage.h"
 #include "fuzzSupport.h"
 #include "graphics/graphicTextScreen.h"
-#include "surfaceMemory.h"
+#include "keptSurfaceMemory.h"
 
 namespace {
 

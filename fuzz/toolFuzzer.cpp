@@ -6,7 +6,7 @@
 #include <span>
 
 #include "fuzzSupport.h"
-#include "surfaceMemory.h"
+#include "keptSurfaceMemory.h"
 #include "toolkit/dataReport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {

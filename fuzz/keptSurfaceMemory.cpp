@@ -1,4 +1,4 @@
-#include "surfaceMemory.h"
+#include "keptSurfaceMemory.h"
 
 #include <dlfcn.h>
 #include <sanitizer/asan_interface.h>

@@ -9,7 +9,9 @@ namespace Sablewind::fuzz {
 // handed out again, and only to a later execution: within one execution a block that was
 // released is never reused, so a use after free is still reported (as a use of poisoned
 // memory), and every block keeps the redzones of its own allocation. What is lost is a stale
-// pointer from one execution into a block that a later one reuses.
+// pointer from one execution into a block that a later one reuses. At most 128 MiB are kept;
+// past that, blocks are freed as before.
+
 // Marks the start of an execution: what earlier executions released may be reused. The first
 // call hands SDL's memory functions over; nothing is kept when SDL is not the layer over SDL 2
 // whose memory functions can be set.

@@ -5,6 +5,10 @@
 //   sablewind-fuzz-memory-check use-after-release
 //       reads the pixels of a surface released earlier in the execution, after another surface
 //       of its size was made: AddressSanitizer must end the program reporting the read
+//   sablewind-fuzz-memory-check overflow
+//       reads a row past the end of a surface's pixels (SDL pads a surface's pixels to its SIMD
+//       alignment, so the first bytes past them are still its own): AddressSanitizer must end
+//       the program reporting the read
 #include <SDL.h>
 
 #include <cstdint>
@@ -51,15 +55,25 @@ int readAfterRelease() {
   return 1;  // not reported
 }
 
+int readPastEnd() {
+  fuzz::startExecution();
+  surfacePointer surface = createSurface(kWidth, kHeight);
+  const auto* pixels = static_cast<const volatile uint8_t*>(surface->pixels);
+  const std::size_t rowPastEnd = static_cast<std::size_t>(surface->pitch) * (surface->h + 1);
+  std::printf("read past the end: %u\n", static_cast<unsigned>(pixels[rowPastEnd]));
+  return 1;  // not reported
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 2) {
-    std::fprintf(stderr, "usage: sablewind-fuzz-memory-check reuse|use-after-release\n");
+    std::fprintf(stderr, "usage: sablewind-fuzz-memory-check reuse|use-after-release|overflow\n");
     return 2;
   }
   if (SDL_Init(0) != 0) return 1;
   if (std::strcmp(argv[1], "reuse") == 0) return checkReuse();
   if (std::strcmp(argv[1], "use-after-release") == 0) return readAfterRelease();
+  if (std::strcmp(argv[1], "overflow") == 0) return readPastEnd();
   return 2;
 }

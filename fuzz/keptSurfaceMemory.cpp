@@ -2,7 +2,9 @@
 
 #include <dlfcn.h>
 #include <sanitizer/asan_interface.h>
+#include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -18,6 +20,7 @@ namespace {
 constexpr std::size_t kSmallestKept = std::size_t{128} << 10;
 // More than the surfaces of one start-up; beyond it blocks are freed as usual.
 constexpr std::size_t kMostKeptBytes = std::size_t{128} << 20;
+constexpr std::size_t kMostKeptBlocks = kMostKeptBytes / kSmallestKept;
 
 using mallocFunction = void* (*)(std::size_t);
 using callocFunction = void* (*)(std::size_t, std::size_t);
@@ -25,66 +28,112 @@ using reallocFunction = void* (*)(void*, std::size_t);
 using freeFunction = void (*)(void*);
 using setMemoryFunctions = int (*)(mallocFunction, callocFunction, reallocFunction, freeFunction);
 
+// A kept block is mapped on its own, between poisoned guards: a page before it and, after its
+// end, the rest of its last page and one more. The allocator never sees it, so an execution that
+// keeps a block of a new size frees as many blocks as it allocates; libFuzzer takes an execution
+// that does not for a leak to look for (a second run of the input and a scan of the whole heap,
+// kept blocks included).
+constexpr std::size_t kPage = 4096;
+
+std::size_t mappedSize(std::size_t size) {
+  return kPage + (size + kPage - 1) / kPage * kPage + kPage;
+}
+
+void* mapBlock(std::size_t size) {
+  void* mapped =
+      mmap(nullptr, mappedSize(size), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) return nullptr;
+  auto* block = static_cast<char*>(mapped) + kPage;
+  ASAN_POISON_MEMORY_REGION(mapped, kPage);
+  ASAN_POISON_MEMORY_REGION(block + size, mappedSize(size) - kPage - size);
+  return block;
+}
+
+void unmapBlock(void* block, std::size_t size) {
+  void* mapped = static_cast<char*>(block) - kPage;
+  ASAN_UNPOISON_MEMORY_REGION(mapped, mappedSize(size));
+  munmap(mapped, mappedSize(size));
+}
+
 class keptBlocks {
  public:
+  // The lists of kept blocks hold at most kMostKeptBytes / kSmallestKept entries, reserved up
+  // front: growing them within an execution would also count as memory it did not free.
+  keptBlocks() {
+    ready_.reserve(kMostKeptBlocks);
+    released_.reserve(kMostKeptBlocks);
+    sizes_.reserve(kMostKeptBlocks);
+  }
+
   void* allocate(std::size_t size) {
     if (size < kSmallestKept) return std::malloc(size);
     std::lock_guard<std::mutex> held(lock_);
     void* block = nullptr;
-    auto found = ready_.find(size);
-    if (found != ready_.end() && !found->second.empty()) {
-      block = found->second.back();
-      found->second.pop_back();
+    auto found = std::find_if(ready_.begin(), ready_.end(),
+                              [size](const auto& kept) { return kept.second == size; });
+    if (found != ready_.end()) {
+      block = found->first;
+      *found = ready_.back();
+      ready_.pop_back();
       keptBytes_ -= size;
-      ASAN_UNPOISON_MEMORY_REGION(block, size);
     } else {
-      block = std::malloc(size);
+      block = mapBlock(size);
     }
-    if (block != nullptr) sizes_[block] = size;
+    if (block != nullptr) {
+      ASAN_UNPOISON_MEMORY_REGION(block, size);
+      sizes_[block] = size;
+    }
     return block;
   }
 
-  // Blocks of the size kept are known by their allocation; asking the sanitizer for a block's
-  // size searches all its large blocks.
+  // Blocks of the sizes kept are known by their address; any other came from the allocator.
   void release(void* block) {
     if (block == nullptr) return;
+    std::lock_guard<std::mutex> held(lock_);
+    auto known = sizes_.find(block);
+    if (known == sizes_.end()) {
+      std::free(block);
+      return;
+    }
+    const std::size_t size = known->second;
+    sizes_.erase(known);
+    ASAN_POISON_MEMORY_REGION(block, size);
+    if (keptBytes_ + size <= kMostKeptBytes) {
+      released_.emplace_back(block, size);
+      keptBytes_ += size;
+    } else {
+      unmapBlock(block, size);
+    }
+  }
+
+  // A block that SDL grows is one of the allocator or one of these, whose bytes move to a block
+  // of the new size.
+  void* resize(void* block, std::size_t size) {
+    std::size_t kept = 0;
     {
       std::lock_guard<std::mutex> held(lock_);
       auto known = sizes_.find(block);
-      if (known != sizes_.end()) {
-        const std::size_t size = known->second;
-        sizes_.erase(known);
-        if (keptBytes_ + size <= kMostKeptBytes) {
-          ASAN_POISON_MEMORY_REGION(block, size);
-          released_.emplace_back(block, size);
-          keptBytes_ += size;
-          return;
-        }
-      }
+      if (known != sizes_.end()) kept = known->second;
     }
-    std::free(block);
-  }
-
-  // A block that SDL grows is one of the allocator before or an own block of any size.
-  void* resize(void* block, std::size_t size) {
-    {
-      std::lock_guard<std::mutex> held(lock_);
-      sizes_.erase(block);
-    }
-    return std::realloc(block, size);
+    if (kept == 0) return std::realloc(block, size);
+    void* moved = allocate(size);
+    if (moved == nullptr) return nullptr;
+    std::memcpy(moved, block, std::min(kept, size));
+    release(block);
+    return moved;
   }
 
   void startExecution() {
     std::lock_guard<std::mutex> held(lock_);
-    for (const auto& [block, size] : released_) ready_[size].push_back(block);
+    ready_.insert(ready_.end(), released_.begin(), released_.end());
     released_.clear();
   }
 
  private:
   std::mutex lock_;
-  std::unordered_map<void*, std::size_t> sizes_;               // handed out, of the kept sizes
-  std::unordered_map<std::size_t, std::vector<void*>> ready_;  // released by earlier executions
-  std::vector<std::pair<void*, std::size_t>> released_;        // released by this one
+  std::unordered_map<void*, std::size_t> sizes_;         // handed out, of the kept sizes
+  std::vector<std::pair<void*, std::size_t>> ready_;     // released by earlier executions
+  std::vector<std::pair<void*, std::size_t>> released_;  // released by this one
   std::size_t keptBytes_ = 0;
 };
 

@@ -31,6 +31,34 @@ void askForSharpScaling() {
   setenv("SDL12COMPAT_USE_GAME_CONTROLLERS", "1", 0);
 }
 
+// The window SDL shows and the mode any display last set it to. SDL keeps its window until it
+// quits, and setting the same mode again leaves a little of its memory behind each time: a
+// display made while SDL still shows the window in the mode it wants takes that window as it is
+// (the tools and the tests build engine after engine in one process).
+struct windowMode {
+  int width = 0;
+  int height = 0;
+  Uint32 flags = 0;
+  int scale = 0;  // SDL's magnification of a window; 0 in fullscreen
+  bool operator==(const windowMode&) const = default;
+};
+
+struct shownWindow {
+  SDL_Surface* surface = nullptr;
+  windowMode mode;
+};
+
+shownWindow& lastWindow() {
+  static shownWindow window;
+  return window;
+}
+
+SDL_Surface* windowInMode(const windowMode& wanted) {
+  const shownWindow& last = lastWindow();
+  SDL_Surface* current = SDL_GetVideoSurface();
+  return current != nullptr && current == last.surface && last.mode == wanted ? current : nullptr;
+}
+
 void askForWindowScale(int factor) {
   setenv("SDL12COMPAT_WINDOW_SCALING", std::to_string(factor).c_str(), 1);
 }
@@ -115,9 +143,14 @@ void display::openWindow() {
   const screenArea asked = fullscreen_ ? screenArea{std::max(desktop_.width, kPictureWidth),
                                                     std::max(desktop_.height, kPictureHeight)}
                                        : screenArea{kPictureWidth, kPictureHeight};
-  if (!fullscreen_) askForWindowScale(scale);
   const Uint32 flags = SDL_SWSURFACE | SDL_ANYFORMAT | (fullscreen_ ? SDL_FULLSCREEN : 0);
-  surface = SDL_SetVideoMode(asked.width, asked.height, 32, flags);
+  const windowMode wanted{asked.width, asked.height, flags, fullscreen_ ? 0 : scale};
+  surface = windowInMode(wanted);
+  if (surface == nullptr) {
+    if (!fullscreen_) askForWindowScale(scale);
+    surface = SDL_SetVideoMode(asked.width, asked.height, 32, flags);
+    lastWindow() = {surface, wanted};
+  }
   ok = surface != nullptr;
   if (!ok) return;
   // SDL may give another size than asked; the picture goes where it fits.

@@ -52,26 +52,41 @@ void takeBytes(png_structp png, png_bytep data, png_size_t length) {
   source->bytes = source->bytes.subspan(length);
 }
 
-}  // namespace
-
-rgbPicture pictureOfPixels(std::span<const uint32_t> pixels, int width, int height,
-                           std::span<const uint32_t> transparent) {
-  rgbPicture picture{width, height, std::vector<uint8_t>(pixels.size() * 3)};
-  std::vector<uint8_t> alpha(transparent.empty() ? 0 : pixels.size(), 255);
+// Each pixel as its three colour bytes and, where it is one of the transparent keys, alpha 0;
+// true when any pixel was one.
+bool splitPixelColours(std::span<const uint32_t> pixels, std::span<const uint32_t> transparent,
+                       uint8_t* rgb, uint8_t* alpha) {
   bool anyTransparent = false;
-  uint8_t* out = picture.rgb.data();
   for (std::size_t i = 0; i < pixels.size(); ++i) {
     const uint32_t pixel = pixels[i];
-    *out++ = static_cast<uint8_t>(pixel >> 16);
-    *out++ = static_cast<uint8_t>(pixel >> 8);
-    *out++ = static_cast<uint8_t>(pixel);
+    *rgb++ = static_cast<uint8_t>(pixel >> 16);
+    *rgb++ = static_cast<uint8_t>(pixel >> 8);
+    *rgb++ = static_cast<uint8_t>(pixel);
     for (uint32_t key : transparent) {
       if (pixel != key) continue;
       alpha[i] = 0;
       anyTransparent = true;
     }
   }
-  if (anyTransparent) picture.alpha = std::move(alpha);
+  return anyTransparent;
+}
+
+// A row of pixels' colour bytes and their alpha bytes as one row of four bytes a pixel.
+void joinPixelColours(const uint8_t* rgb, const uint8_t* alpha, std::size_t pixels, uint8_t* rgba) {
+  for (std::size_t i = 0; i < pixels; ++i) {
+    std::copy_n(rgb + 3 * i, 3, rgba + 4 * i);
+    rgba[4 * i + 3] = alpha[i];
+  }
+}
+
+}  // namespace
+
+rgbPicture pictureOfPixels(std::span<const uint32_t> pixels, int width, int height,
+                           std::span<const uint32_t> transparent) {
+  rgbPicture picture{width, height, std::vector<uint8_t>(pixels.size() * 3)};
+  std::vector<uint8_t> alpha(transparent.empty() ? 0 : pixels.size(), 255);
+  if (splitPixelColours(pixels, transparent, picture.rgb.data(), alpha.data()))
+    picture.alpha = std::move(alpha);
   return picture;
 }
 
@@ -109,11 +124,8 @@ std::vector<uint8_t> encodePng(const rgbPicture& picture) {
       png_write_row(png, picture.rgb.data() + first * 3);
       continue;
     }
-    for (std::size_t column = 0; column < static_cast<std::size_t>(picture.width); ++column) {
-      std::copy_n(picture.rgb.begin() + static_cast<std::ptrdiff_t>(3 * (first + column)), 3,
-                  line.begin() + static_cast<std::ptrdiff_t>(4 * column));
-      line[4 * column + 3] = picture.alpha[first + column];
-    }
+    joinPixelColours(picture.rgb.data() + first * 3, picture.alpha.data() + first,
+                     static_cast<std::size_t>(picture.width), line.data());
     png_write_row(png, line.data());
   }
   png_write_end(png, nullptr);

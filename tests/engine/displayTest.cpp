@@ -175,4 +175,32 @@ TEST_F(dummyDisplay, fullscreenCentresThePictureOnTheDesktopAndKeepsWhatWasShown
 }
 
 }  // namespace
+
+// The tools and the tests build engine after engine: a display made while SDL still shows the
+// window in the mode it asks for takes that window instead of setting the mode again (which
+// leaves some of SDL's memory behind every time), and shows the picture as before. A mode that
+// differs is set.
+TEST_F(dummyDisplay, aLaterDisplayTakesTheWindowWhenItAlreadyShowsTheModeAsked) {
+  SDL_Surface* first = nullptr;
+  {
+    display window(displaySettings{true, 2, false, "test"});
+    ASSERT_TRUE(window.ok);
+    first = window.surface;
+  }
+  display again(displaySettings{true, 2, false, "test"});
+  ASSERT_TRUE(again.ok);
+  EXPECT_EQ(again.surface, first);
+  virtualScreen backBuffer;
+  paint(backBuffer, pattern);
+  again.present(backBuffer);
+  EXPECT_EQ(firstFault(*again.surface, *backBuffer.sdlSurface, again.layout()), "");
+
+  again.toggleFullscreen();
+  ASSERT_TRUE(again.ok);
+  display windowed(displaySettings{true, 2, false, "test"});
+  ASSERT_TRUE(windowed.ok);
+  EXPECT_EQ(windowed.surface->w, 640);
+  EXPECT_EQ(windowed.surface->flags & SDL_FULLSCREEN, 0u);
+}
+
 }  // namespace Sablewind

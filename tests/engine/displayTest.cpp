@@ -1,7 +1,9 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <sstream>
 
 #include "engine/display.h"
@@ -176,27 +178,34 @@ TEST_F(dummyDisplay, fullscreenCentresThePictureOnTheDesktopAndKeepsWhatWasShown
 
 }  // namespace
 
+// The blocks SDL holds, when SDL 1.2 here is the layer over SDL 2, which counts them.
+std::optional<int> sdlAllocations() {
+  void* sdl2 = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
+  if (sdl2 == nullptr) return std::nullopt;
+  auto count = reinterpret_cast<int (*)()>(dlsym(sdl2, "SDL_GetNumAllocations"));
+  if (count == nullptr) return std::nullopt;
+  return count();
+}
+
 // The tools and the tests build engine after engine: a display made while SDL still shows the
-// window in the mode it asks for takes that window instead of setting the mode again (which
-// leaves some of SDL's memory behind every time), and shows the picture as before. A mode that
-// differs is set.
-TEST_F(dummyDisplay, aLaterDisplayTakesTheWindowWhenItAlreadyShowsTheModeAsked) {
-  SDL_Surface* first = nullptr;
-  {
-    display window(displaySettings{true, 2, false, "test"});
-    ASSERT_TRUE(window.ok);
-    first = window.surface;
-  }
-  display again(displaySettings{true, 2, false, "test"});
-  ASSERT_TRUE(again.ok);
-  EXPECT_EQ(again.surface, first);
+// window in the mode it asks for takes that window instead of setting the mode again, which
+// left some of SDL's memory behind every time. It shows the picture as before, and a display
+// that asks for another mode gets it.
+TEST_F(dummyDisplay, displaysMadeOneAfterAnotherLeaveNothingOfSdlsBehind) {
+  { display first(displaySettings{true, 2, false, "test"}); }
+  const std::optional<int> before = sdlAllocations();
+  if (!before) GTEST_SKIP() << "SDL does not count its blocks";
+  for (int made = 0; made < 3; ++made) display again(displaySettings{true, 2, false, "test"});
+  EXPECT_EQ(sdlAllocations(), before);
+
+  display shown(displaySettings{true, 2, false, "test"});
+  ASSERT_TRUE(shown.ok);
   virtualScreen backBuffer;
   paint(backBuffer, pattern);
-  again.present(backBuffer);
-  EXPECT_EQ(firstFault(*again.surface, *backBuffer.sdlSurface, again.layout()), "");
-
-  again.toggleFullscreen();
-  ASSERT_TRUE(again.ok);
+  shown.present(backBuffer);
+  EXPECT_EQ(firstFault(*shown.surface, *backBuffer.sdlSurface, shown.layout()), "");
+  shown.toggleFullscreen();
+  ASSERT_TRUE(shown.ok);
   display windowed(displaySettings{true, 2, false, "test"});
   ASSERT_TRUE(windowed.ok);
   EXPECT_EQ(windowed.surface->w, 640);

@@ -74,7 +74,9 @@ bool splitPixelColours(std::span<const uint32_t> pixels, std::span<const uint32_
 // A row of pixels' colour bytes and their alpha bytes as one row of four bytes a pixel.
 void joinPixelColours(const uint8_t* rgb, const uint8_t* alpha, std::size_t pixels, uint8_t* rgba) {
   for (std::size_t i = 0; i < pixels; ++i) {
-    std::copy_n(rgb + 3 * i, 3, rgba + 4 * i);
+    rgba[4 * i] = rgb[3 * i];
+    rgba[4 * i + 1] = rgb[3 * i + 1];
+    rgba[4 * i + 2] = rgb[3 * i + 2];
     rgba[4 * i + 3] = alpha[i];
   }
 }

@@ -18,9 +18,9 @@
 #include "engine/pacing.h"
 #include "engine/scriptedEvents.h"
 #include "graphics/graphicSurface.h"
+#include "keptSurfaceMemory.h"
 #include "screens/hud.h"
 #include "screens/intro.h"
-#include "keptSurfaceMemory.h"
 #include "world/actor.h"
 #include "world/level.h"
 

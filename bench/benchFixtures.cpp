@@ -58,7 +58,7 @@ void pixelDouble(uint32_t* out, const uint32_t* in, unsigned width, unsigned hei
 }
 
 std::unique_ptr<engine> buildEngine(const std::string& dataDirectory, int32_t levelNumber) {
-  setPacing(false);
+  setPacing(pacingRule::none);
   auto game = std::make_unique<engine>(levelNumber, engineSettings{dataDirectory, true});
   game->build();
   return game;

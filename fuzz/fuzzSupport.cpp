@@ -228,7 +228,7 @@ void checkUnchanged(
 
 void runEngine(gameData& store, const engineRun& run) {
   startExecution();
-  setPacing(false);
+  setPacing(pacingRule::none);
   // The fade levels are class-wide and a run may stop in the middle of a fade.
   introTessary::resetFadeLevel();
   intro::resetFadeLevel();

@@ -66,6 +66,19 @@ int parseScale(const std::string& value) {
   return factor;
 }
 
+aspectMode parseAspect(const std::string& value) {
+  if (value == "nearest") return aspectMode::nearestRows;
+  if (value == "smooth") return aspectMode::smooth;
+  if (value == "off") return aspectMode::square;
+  throw std::invalid_argument("--aspect must be nearest, smooth or off, not " + quotedText(value));
+}
+
+pacingRule parsePacing(const std::string& value) {
+  if (value == "sleep") return pacingRule::fixedSleep;
+  if (value == "clock") return pacingRule::clock;
+  throw std::invalid_argument("--pacing must be sleep or clock, not " + quotedText(value));
+}
+
 std::string parsePath(const std::string& option, const std::string& value) {
   if (value.empty()) throw std::invalid_argument(option + " needs a name, not an empty one");
   return value;
@@ -74,6 +87,7 @@ std::string parsePath(const std::string& option, const std::string& value) {
 using flagHandler = void (*)(commandLine&);
 using valueHandler = void (*)(commandLine&, const std::string&);
 
+// An option with both handlers takes a value when one follows (see wordFollows).
 struct optionRule {
   const char* name;
   const char* shortName;  // or null
@@ -103,6 +117,12 @@ constexpr optionRule kOptions[] = {
      }},
     {"--dump", nullptr, nullptr,
      [](commandLine& c, const std::string& v) { c.dumpPath = parsePath("--dump", v); }},
+    {"--dump-shown", nullptr, nullptr,
+     [](commandLine& c, const std::string& v) { c.dumpShownPath = parsePath("--dump-shown", v); }},
+    {"--aspect", nullptr, [](commandLine& c) { c.aspect = aspectMode::nearestRows; },
+     [](commandLine& c, const std::string& v) { c.aspect = parseAspect(v); }},
+    {"--pacing", nullptr, nullptr,
+     [](commandLine& c, const std::string& v) { c.pacing = parsePacing(v); }},
     {"--scale", nullptr, nullptr,
      [](commandLine& c, const std::string& v) { c.scale = parseScale(v); }},
     {"--screenshots", nullptr, nullptr,
@@ -127,7 +147,18 @@ bool isOption(const std::string& argument) {
   return argument[1] == '-' || !std::isdigit(static_cast<unsigned char>(argument[1]));
 }
 
+// An optional value follows when the next argument starts with a letter: a level argument
+// (a number) or another option never does.
+bool wordFollows(const std::vector<std::string>& arguments, std::size_t at) {
+  return at + 1 < arguments.size() && !arguments[at + 1].empty() &&
+         std::isalpha(static_cast<unsigned char>(arguments[at + 1][0]));
+}
+
 }  // namespace
+
+pacingRule pacingOf(const commandLine& options) {
+  return options.pacing.value_or(options.headless ? pacingRule::none : pacingRule::fixedSleep);
+}
 
 int32_t levelFromArgument(const std::optional<int32_t>& argument) {
   return argument.value_or(1);
@@ -150,7 +181,9 @@ commandLine parseCommandLine(const std::vector<std::string>& arguments) {
     std::string option = argument.substr(0, equals);
     const optionRule* rule = ruleFor(option);
     if (rule == nullptr) throw std::invalid_argument("unknown option " + quotedText(option));
-    if (rule->flag) {
+    if (rule->flag && rule->value && equals == std::string::npos && wordFollows(arguments, i)) {
+      rule->value(result, arguments[++i]);
+    } else if (rule->flag && (!rule->value || equals == std::string::npos)) {
       if (equals != std::string::npos) throw std::invalid_argument(option + " takes no value");
       rule->flag(result);
     } else if (equals != std::string::npos) {
@@ -175,21 +208,28 @@ std::string usageText() {
          "  --scale N|auto    window N times 640 x 400 (1 to 8), or the largest that fits\n"
          "  --fullscreen      start in fullscreen (Alt+Enter toggles it)\n"
          "  --windowed        start in a window, whatever the settings file says\n"
+         "  --aspect [MODE]   the picture in the proportions of a 4:3 screen (640 x 480 times\n"
+         "                    the scale): nearest (the default: every row a back-buffer row),\n"
+         "                    smooth (sharp bilinear) or off (square pixels)\n"
          "  --fire KEY        the fire key (default rctrl; also lctrl, space, return, ralt,\n"
          "                    lalt, rshift, lshift, tab or a letter)\n"
          "  --screenshots DIR where F12 writes its screenshots (default: the current folder)\n"
+         "  --pacing RULE     sleep (the default: 10 ms after each pass's work) or clock\n"
+         "                    (a steady 100 passes a second)\n"
          "  --headless        no window (SDL's dummy video driver) and no frame pacing\n"
+         "                    unless --pacing is given\n"
          "  --frames N        run exactly N passes of the frame loop, then stop\n"
          "  --release P:KEY   release KEY before pass P (up, down, left, right, fire, escape,\n"
          "                    f12, a letter, ...); repeatable\n"
          "  --close P         close the window before pass P\n"
          "  --dump PATH       write the back buffer as a PNG when the run ends\n"
+         "  --dump-shown PATH write the picture as the window shows it as a PNG at the end\n"
          "  -h, --help        show this help\n"
          "  -v, --version     show the version\n"
          "keys: the fire key steps on, Esc quits, F12 takes a screenshot, Alt+Enter toggles\n"
          "fullscreen\n"
          "settings file: $XDG_CONFIG_HOME/sablewind/sablewind.cfg (key = value lines: data,\n"
-         "scale, fullscreen, fire, screenshots); the command line wins over it\n";
+         "scale, fullscreen, aspect, pacing, fire, screenshots); the command line wins over it\n";
 }
 
 }  // namespace Sablewind

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/pacing.h"
+#include "engine/windowLayout.h"
+
 namespace Sablewind {
 
 // A key release or a close request pushed onto SDL's queue before the input step of a pass.
@@ -25,9 +28,14 @@ struct commandLine {
   std::optional<uint32_t> frames;
   std::vector<scriptedEvent> events;
   std::optional<std::string> dumpPath;
+  // The picture as the window shows it, at its shown size.
+  std::optional<std::string> dumpShownPath;
   // The window is scale times 640 x 400 (0: the largest whole factor that fits the desktop).
   std::optional<int> scale;
   bool fullscreen = false;
+  aspectMode aspect = aspectMode::square;
+  // When given; otherwise the fixed sleep, and no pacing at all when headless.
+  std::optional<pacingRule> pacing;
   std::optional<std::string> screenshotDirectory;
   SDLKey fireKey = SDLK_RCTRL;
   bool help = false;
@@ -36,12 +44,16 @@ struct commandLine {
 
 // Parses the arguments after the program name. A malformed option throws
 // std::invalid_argument with a one-line message. Options are "--name VALUE" or
-// "--name=VALUE"; "--" ends them, and every argument after it is positional.
+// "--name=VALUE"; "--" ends them, and every argument after it is positional. The value of
+// --aspect may be left out: the next argument is its value only when it starts with a letter.
 commandLine parseCommandLine(const std::vector<std::string>& arguments);
 
 // The level number as the program's single positional argument gives it: atoi of the first
 // argument that is not an option (none: 1).
 int32_t levelFromArgument(const std::optional<int32_t>& argument);
+
+// The pacing of a run: as chosen, else none when headless, else the fixed sleep.
+pacingRule pacingOf(const commandLine& options);
 
 std::string usageText();
 

@@ -46,17 +46,26 @@ std::string expandHome(const std::string& value) {
   return home ? home->string() + value.substr(1) : value;
 }
 
+std::optional<bool> switchValue(const std::string& value) {
+  if (value == "true" || value == "yes" || value == "1") return true;
+  if (value == "false" || value == "no" || value == "0") return false;
+  return std::nullopt;
+}
+
 // The arguments one setting stands for; throws std::invalid_argument when it is not valid.
 std::vector<std::string> argumentsForSetting(const std::string& key, const std::string& value) {
+  const auto on = switchValue(value);
   if (key == "fullscreen") {
-    if (value == "true" || value == "yes" || value == "1") return {"--fullscreen"};
-    if (value == "false" || value == "no" || value == "0") return {};
-    throw std::invalid_argument("fullscreen must be true or false, not " + quotedText(value));
+    if (!on) throw std::invalid_argument("fullscreen must be true or false, not " + quotedText(value));
+    return *on ? std::vector<std::string>{"--fullscreen"} : std::vector<std::string>{};
   }
   std::vector<std::string> arguments = {"--" + key, value};
   if (key == "data" || key == "screenshots")
     arguments[1] = expandHome(value);
-  else if (key != "scale" && key != "fire")
+  else if (key == "aspect")
+    // true and false, or a mode of --aspect
+    arguments = {on ? (*on ? "--aspect=nearest" : "--aspect=off") : "--aspect=" + value};
+  else if (key != "scale" && key != "fire" && key != "pacing")
     throw std::invalid_argument("unknown setting " + quotedText(key));
   parseCommandLine(arguments);  // the same checks as on the command line
   return arguments;

@@ -24,7 +24,8 @@ engine::engine(int32_t number, const engineSettings& settings)
   screen = std::make_unique<virtualScreen>();
   display = std::make_unique<Sablewind::display>(displaySettings{
       settings.headless, settings.scale, settings.fullscreen,
-      "Sablewind - level " + std::to_string(levelNumber) + " - fire: " + settings.fireKeyName});
+      "Sablewind - level " + std::to_string(levelNumber) + " - fire: " + settings.fireKeyName,
+      settings.aspect});
   hud = std::make_unique<Sablewind::hud>(this);
   input = std::make_unique<Sablewind::input>(settings.fireKey);
   ignoreUnreadEvents();

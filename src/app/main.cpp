@@ -47,6 +47,7 @@ engineSettings settingsFrom(const commandLine& options, const std::string& dataD
   settings.headless = options.headless;
   settings.scale = options.scale.value_or(1);
   settings.fullscreen = options.fullscreen;
+  settings.aspect = options.aspect;
   settings.fireKey = options.fireKey;
   settings.fireKeyName = keyDescription(options.fireKey);
   settings.screenshotDirectory = options.screenshotDirectory.value_or(".");
@@ -77,8 +78,16 @@ std::filesystem::path programFolder(const char* argv0) {
 
 // Throws std::runtime_error when a place the run writes to cannot be written.
 void checkOutputPlaces(const commandLine& options) {
-  if (options.dumpPath) checkDumpPlace(*options.dumpPath);
+  if (options.dumpPath) checkDumpPlace(*options.dumpPath, "--dump");
+  if (options.dumpShownPath) checkDumpPlace(*options.dumpShownPath, "--dump-shown");
   if (options.screenshotDirectory) prepareScreenshotFolder(*options.screenshotDirectory);
+}
+
+// The last frame presented, so that the window shows what --dump writes, and kept as the
+// window shows it.
+void saveShownPicture(engine& game, const std::string& path) {
+  game.display->present(*game.screen);
+  saveDump(*game.display->shownPicture(), path);
 }
 
 void announceKeys(const engineSettings& settings) {
@@ -98,7 +107,7 @@ int runEngine(const commandLine& options, const char* argv0) {
     return kExitFailure;
   }
   if (location.demo) std::printf("sablewind: %s\n", describeDemoFallback(location).c_str());
-  setPacing(!options.headless);
+  setPacing(pacingOf(options));
   const engineSettings settings = settingsFrom(options, *location.directory);
   announceKeys(settings);
   auto game = std::make_shared<engine>(levelFromArgument(options.levelArgument), settings);
@@ -106,8 +115,9 @@ int runEngine(const commandLine& options, const char* argv0) {
   auto nextPass = game->passByPass(options.frames, [events = options.events](uint32_t pass) {
     pushScriptedEvents(events, pass);
   });
-  auto finish = [game, dumpPath = options.dumpPath] {
+  auto finish = [game, dumpPath = options.dumpPath, shownPath = options.dumpShownPath] {
     if (dumpPath) saveDump(*game->screen, *dumpPath);
+    if (shownPath) saveShownPicture(*game, *shownPath);
     return kExitOk;
   };
   return driveFrames({[game, nextPass] { return nextPass(); }, finish, reportFailure});

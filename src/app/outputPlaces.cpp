@@ -31,8 +31,8 @@ void requireWritableFolder(const std::filesystem::path& folder, const std::strin
 
 }  // namespace
 
-void checkDumpPlace(const std::filesystem::path& path) {
-  const std::string what = "--dump " + shown(path);
+void checkDumpPlace(const std::filesystem::path& path, const std::string& option) {
+  const std::string what = option + " " + shown(path);
   std::error_code error;
   const auto status = std::filesystem::status(path, error);
   if (std::filesystem::is_directory(status))

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -23,9 +24,12 @@ constexpr uint32_t kOpaque = 0xFF000000;
 
 SDL_Surface* markedWindow = nullptr;
 
-// 0x00RRGGBB to the bytes R, G, B, A of the canvas.
+// 0x00RRGGBB to the bytes R, G, B, A of the canvas, and back.
 uint32_t canvasPixel(uint32_t pixel) {
   return kOpaque | (pixel & 0xFF) << 16 | (pixel & 0xFF00) | (pixel >> 16 & 0xFF);
+}
+uint32_t framePixel(uint32_t canvas) {
+  return (canvas & 0xFF) << 16 | (canvas & 0xFF00) | (canvas >> 16 & 0xFF);
 }
 
 // Gamepads show themselves to a page only once a button is pressed: until one is open, each
@@ -91,6 +95,20 @@ void display::present(graphicSurface& backBuffer) {
   for (std::size_t i = 0; i < count; ++i)
     if (frame[i] != kColourKey) shown[i] = canvasPixel(frame[i]);
   browser::markWindow(surface);
+}
+
+// The page scales the canvas itself: the picture as shown is the canvas's 640 x 400.
+std::unique_ptr<graphicImage> display::shownPicture() const {
+  auto picture = std::make_unique<graphicImage>(kWidth, kHeight);
+  const auto* shown = static_cast<const uint32_t*>(surface->pixels);
+  auto pixels = picture->pixels();
+  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = framePixel(shown[i]);
+  return picture;
+}
+
+// A hidden page gets no display frames, so no pass runs there: nothing needs to wait.
+bool display::hidden() const {
+  return false;
 }
 
 // clang-format off

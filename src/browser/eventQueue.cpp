@@ -39,4 +39,10 @@ void ignoreUnreadEvents() {
   keepOnlyEventsOf(read.data(), static_cast<int>(read.size()));
 }
 
+// Only a paused run asks, and the page's run never pauses on its own (a hidden tab gets no
+// display frames, so no passes run there anyway).
+bool closeRequested() {
+  return false;
+}
+
 }  // namespace Sablewind

@@ -38,13 +38,17 @@ void endRun(int status) {
 
 // Runs the passes that are due; false once the loop is over.
 bool runDuePasses(drivenRun& state) {
-  const bool paced = pacingEnabled();
+  const bool paced = pacing() != pacingRule::none;
+  const bool onClock = pacing() == pacingRule::clock;
   state.schedule.startFrame(emscripten_get_now());
   while (state.schedule.passDue(paced)) {
     const double start = emscripten_get_now();
     browser::takeAskedTime();
     if (!state.run.pass()) return false;
-    if (!state.schedule.passRan(start, emscripten_get_now(), browser::takeAskedTime())) break;
+    const double end = emscripten_get_now();
+    const bool more = onClock ? state.schedule.passRanOnClock(start, end)
+                              : state.schedule.passRan(start, end, browser::takeAskedTime());
+    if (!more) break;
   }
   return true;
 }
@@ -76,7 +80,7 @@ int driveFrames(frameRun run) {
       drivenRun{std::move(run), browser::passSchedule(emscripten_get_now())});
   emscripten_set_main_loop(displayFrame, 0, false);
   // An unpaced run need not wait for the display: its passes go as fast as the page allows.
-  if (!pacingEnabled()) emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
+  if (pacing() == pacingRule::none) emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
   return 0;
 }
 

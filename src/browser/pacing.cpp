@@ -5,7 +5,7 @@
 namespace Sablewind {
 
 namespace {
-bool sleeping = true;
+pacingRule rule = pacingRule::fixedSleep;
 double askedTime = 0;
 }  // namespace
 
@@ -23,16 +23,20 @@ double takeAskedTime() {
 
 }  // namespace browser
 
-void setPacing(bool sleepEnabled) {
-  sleeping = sleepEnabled;
+void setPacing(pacingRule chosen) {
+  rule = chosen;
 }
 
-bool pacingEnabled() {
-  return sleeping;
+pacingRule pacing() {
+  return rule;
 }
 
 void sleepTenMilliseconds() {
-  if (sleeping) browser::askForTime(10);
+  if (rule == pacingRule::fixedSleep) browser::askForTime(10);
 }
+
+// A pass cannot wait in the browser: under the clock the frame driver gives each pass its mark
+// (passSchedule::passRanOnClock), and a hidden page gets no display frames to run passes in.
+void awaitPassStart(const std::function<bool()>&) {}
 
 }  // namespace Sablewind

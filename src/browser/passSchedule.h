@@ -29,6 +29,12 @@ class passSchedule {
     due_ += end - start + asked;
     return end - frameStart_ < kFrameBudget;
   }
+  // Under the clock's pacing a pass falls due one period after the one before, whatever its
+  // work took.
+  static constexpr double kClockPeriod = 10;
+  bool passRanOnClock(double start, double end) {
+    return passRan(start, end, kClockPeriod - (end - start));
+  }
 
  private:
   double due_;

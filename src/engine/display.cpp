@@ -104,7 +104,7 @@ std::optional<screenArea> usableDesktopArea() {
 int windowScale(const displaySettings& settings, screenArea desktop) {
   if (settings.headless) return std::max(settings.scale, 1);  // no desktop to fit
   auto chosen = chooseWindowScale(settings.scale, usableDesktopArea().value_or(desktop),
-                                  display::kLargestScale);
+                                  display::kLargestScale, shownSize(1, settings.aspect));
   if (chosen.warning) std::fprintf(stderr, "sablewind: warning: %s\n", chosen.warning->c_str());
   return chosen.factor;
 }
@@ -120,7 +120,8 @@ int display::fittingScale(int desktopWidth, int desktopHeight) {
   return std::min(wholeFactorFitting({desktopWidth, desktopHeight}), kLargestScale);
 }
 
-display::display(const displaySettings& settings) : fullscreen_(settings.fullscreen) {
+display::display(const displaySettings& settings)
+    : fullscreen_(settings.fullscreen), headless_(settings.headless), aspect_(settings.aspect) {
   if (settings.headless) setenv("SDL_VIDEODRIVER", "dummy", 1);
   askForSharpScaling();
   if (SDL_Init(SDL_INIT_VIDEO) != 0)
@@ -138,23 +139,31 @@ display::display(const displaySettings& settings) : fullscreen_(settings.fullscr
   if (!settings.headless) openGamepad();
 }
 
-// A window is 640 x 400, magnified by SDL; fullscreen, the desktop's size.
+// A square window is 640 x 400, magnified by SDL; a 4:3 window is of the shown size, and
+// fullscreen of the desktop's.
 void display::openWindow() {
-  const screenArea asked = fullscreen_ ? screenArea{std::max(desktop_.width, kPictureWidth),
-                                                    std::max(desktop_.height, kPictureHeight)}
-                                       : screenArea{kPictureWidth, kPictureHeight};
+  const bool square = aspect_ == aspectMode::square;
+  const screenArea least = shownSize(1, aspect_);
+  const screenArea asked = fullscreen_ ? screenArea{std::max(desktop_.width, least.width),
+                                                    std::max(desktop_.height, least.height)}
+                                       : shownSize(square ? 1 : scale, aspect_);
+  // SDL magnifies a square window by the scale; a 4:3 window is a mode of its shown size.
+  const int magnification = fullscreen_ ? 0 : (square ? scale : 1);
   const Uint32 flags = SDL_SWSURFACE | SDL_ANYFORMAT | (fullscreen_ ? SDL_FULLSCREEN : 0);
-  const windowMode wanted{asked.width, asked.height, flags, fullscreen_ ? 0 : scale};
+  const windowMode wanted{asked.width, asked.height, flags, magnification};
   surface = windowInMode(wanted);
   if (surface == nullptr) {
-    if (!fullscreen_) askForWindowScale(scale);
+    if (!fullscreen_) askForWindowScale(magnification);
     surface = SDL_SetVideoMode(asked.width, asked.height, 32, flags);
     lastWindow() = {surface, wanted};
   }
   ok = surface != nullptr;
   if (!ok) return;
   // SDL may give another size than asked; the picture goes where it fits.
-  layout_ = pictureLayout({surface->w, surface->h}, fullscreen_ ? surface->w : 1);
+  const int largest = fullscreen_ ? surface->w : (square ? 1 : scale);
+  layout_ = pictureLayout({surface->w, surface->h}, largest, aspect_);
+  stretch_ =
+      pictureStretch({kPictureWidth, kPictureHeight}, layout_, surface->format->BytesPerPixel);
   SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
   keepShownPicture();
 }
@@ -182,7 +191,7 @@ void display::present(graphicSurface& backBuffer) {
   if (!ok || surface == nullptr) return;
   SDL_UpperBlit(backBuffer.sdlSurface.get(), nullptr, shown_.get(), nullptr);
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-  magnifyIntoWindow(*shown_, *surface, layout_);
+  stretch_.draw(*shown_, *surface);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   SDL_UpdateRect(surface, 0, 0, 0, 0);
 }
@@ -196,6 +205,32 @@ void display::toggleFullscreen() {
   fullscreen_ = !fullscreen_;
   openWindow();
   if (!ok) throw displayError(std::string("lost the window (") + SDL_GetError() + ")");
+}
+
+windowLayout display::seenLayout() const {
+  if (fullscreen_ || aspect_ != aspectMode::square) return layout_;
+  const screenArea seen = shownSize(scale, aspect_);
+  return {seen, seen, 0, 0, aspect_};
+}
+
+std::unique_ptr<graphicImage> display::shownPicture() const {
+  const windowLayout seen = seenLayout();
+  const windowLayout placed = {seen.shown, seen.shown, 0, 0, seen.aspect};
+  auto picture = std::make_unique<graphicImage>(static_cast<uint16_t>(placed.shown.width),
+                                                static_cast<uint16_t>(placed.shown.height));
+  SDL_Surface& target = *picture->sdlSurface;
+  surfacePointer source(shown_ ? SDL_ConvertSurface(shown_.get(), target.format, SDL_SWSURFACE)
+                               : nullptr);
+  if (!source)
+    throw displayError(std::string("cannot copy the window's picture (") + SDL_GetError() + ")");
+  pictureStretch({kPictureWidth, kPictureHeight}, placed, 4).draw(*source, target);
+  return picture;
+}
+
+bool display::hidden() const {
+  if (headless_ || !ok) return false;
+  SDL_PumpEvents();
+  return (SDL_GetAppState() & SDL_APPACTIVE) == 0;
 }
 
 std::size_t display::surfaceBytes() const {

@@ -3,9 +3,11 @@
 #include <SDL.h>
 
 #include <cstddef>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
+#include "engine/pictureStretch.h"
 #include "engine/windowLayout.h"
 #include "graphics/graphicSurface.h"
 
@@ -22,13 +24,17 @@ struct displaySettings {
   int scale = 1;          // window size factor; 0 picks the largest whole one that fits
   bool fullscreen = false;
   std::string title = "Sablewind";
+  aspectMode aspect = aspectMode::square;
 };
 
 // The window: SDL video initialised for a mode at 32 bits that shows the 640 x 400 back buffer
-// magnified by a whole factor, every pixel a sharp square. A window is a 640 x 400 mode that
-// SDL magnifies; fullscreen is a mode of the desktop's size into which the picture is
-// magnified and centred on black. Everything drawn stays 640 x 400. In the browser the window is
-// the page's canvas, which the page scales and makes fullscreen.
+// magnified by a whole factor, every pixel a sharp square, or in the proportions of a 4:3
+// screen (640 x 480 times the factor). A square window is a 640 x 400 mode that SDL
+// magnifies; SDL's magnification cannot stretch rows, so a 4:3 window is a mode of the shown
+// size into which the engine stretches the picture. Fullscreen is a mode of the desktop's
+// size into which the picture is magnified or stretched and centred on black. Everything
+// drawn stays 640 x 400. In the browser the window is the page's canvas of 640 x 400, which
+// the page scales and makes fullscreen.
 class display {
  public:
   static constexpr int kWidth = kPictureWidth;
@@ -45,6 +51,11 @@ class display {
   void present(graphicSurface& backBuffer);
   // Between a window and fullscreen; what the window showed stays shown.
   void toggleFullscreen();
+  // The picture as the window shows it, at the size it is shown (without the black border
+  // around it in fullscreen).
+  std::unique_ptr<graphicImage> shownPicture() const;
+  // True while the window is out of sight (minimised or unmapped); never when headless.
+  bool hidden() const;
   bool fullscreen() const { return fullscreen_; }
   const windowLayout& layout() const { return layout_; }
   // The bytes of the window's surface and of the picture it shows.
@@ -63,9 +74,15 @@ class display {
   // The first gamepad, if one is plugged in, reports through SDL's joystick events.
   void openGamepad();
 
+  // The size a user sees the picture at: in a square window SDL magnifies it further.
+  windowLayout seenLayout() const;
+
   bool fullscreen_ = false;
+  bool headless_ = false;
+  aspectMode aspect_ = aspectMode::square;
   screenArea desktop_;
   windowLayout layout_;
+  pictureStretch stretch_;
   // What the window shows, 640 x 400 in the window's pixel format: the back buffer is blitted
   // into it and it is magnified into the window.
   surfacePointer shown_;

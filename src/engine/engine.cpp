@@ -7,6 +7,7 @@
 #include "engine/display.h"
 #include "engine/frameLoop.h"
 #include "engine/input.h"
+#include "engine/pacing.h"
 #include "engine/pictureOutput.h"
 #include "graphics/graphicSurface.h"
 
@@ -43,14 +44,21 @@ std::string engine::saveScreenshot() const {
 
 std::function<bool()> engine::passByPass(std::optional<uint32_t> passLimit,
                                          std::function<void(uint32_t)> beforePass) {
-  auto loop = std::make_shared<frameLoop>(frameLoop::parts{*input, firstIntro, secondIntro,
-                                                           [this] { display->present(*screen); },
-                                                           [this] { gameStep(); }});
+  auto loop = std::make_shared<frameLoop>(
+      frameLoop::parts{*input, firstIntro, secondIntro, [this] { display->present(*screen); },
+                       [this] { gameStep(); },
+                       [this] { awaitPassStart([this] { return outOfSight(); }); }});
   return [this, loop, plan = frameLoop::schedule{passLimit, std::move(beforePass)}] {
     const bool ran = loop->step(plan);
     quit = loop->quit;
     return ran;
   };
+}
+
+// Out of sight, the run waits (under the clock's pacing) until the window is shown again or a
+// close request waits in the queue, which the next pass then takes.
+bool engine::outOfSight() const {
+  return display->hidden() && !closeRequested();
 }
 
 uint32_t engine::run(std::optional<uint32_t> passLimit,

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/engineObject.h"
+#include "engine/windowLayout.h"
 
 namespace Sablewind {
 
@@ -32,6 +33,7 @@ struct engineSettings {
   bool headless = false;
   int scale = 1;  // 0: the largest that fits the desktop
   bool fullscreen = false;
+  aspectMode aspect = aspectMode::square;
   SDLKey fireKey = SDLK_RCTRL;
   std::string fireKeyName = "right Ctrl";  // shown in the window's title
   std::filesystem::path screenshotDirectory = ".";
@@ -86,6 +88,7 @@ class engine : public engineObject {
   void onKeyPressed(const SDL_keysym& key);
   // F12 takes a screenshot; Esc ends the run (false).
   bool onKeyReleased(const SDL_keysym& key);
+  bool outOfSight() const;
   std::filesystem::path screenshotDirectory_;
 };
 

@@ -7,4 +7,10 @@ void ignoreUnreadEvents() {
     SDL_EventState(static_cast<Uint8>(type), inputReads(type) ? SDL_ENABLE : SDL_IGNORE);
 }
 
+bool closeRequested() {
+  SDL_PumpEvents();
+  SDL_Event waiting;
+  return SDL_PeepEvents(&waiting, 1, SDL_PEEKEVENT, SDL_QUITMASK) > 0;
+}
+
 }  // namespace Sablewind

@@ -13,10 +13,11 @@ struct frameRun {
   std::function<int(std::exception_ptr)> fail;
 };
 
-// Natively the passes follow each other at once, paced by the sleeps they take, and the exit
-// status is returned. In the browser the passes run between the page's display frames, as
-// many at a time as their sleeps allow; driveFrames returns 0 at once and the program ends
-// with the run's exit status when the run ends.
+// Natively the passes follow each other at once, paced by the sleeps they take (or by the
+// clock's marks, pacing.h), and the exit status is returned. In the browser the passes run
+// between the page's display frames, as many at a time as their sleeps (or the clock's marks)
+// allow; driveFrames returns 0 at once and the program ends with the run's exit status when
+// the run ends.
 int driveFrames(frameRun run);
 
 }  // namespace Sablewind

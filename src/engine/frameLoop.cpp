@@ -4,6 +4,7 @@ namespace Sablewind {
 
 bool frameLoop::step(const schedule& plan) {
   if (quit || (plan.passLimit && passes >= *plan.passLimit)) return false;
+  if (parts_.awaitPass) parts_.awaitPass();
   ++passes;
   if (plan.beforePass) plan.beforePass(passes);
   if (!parts_.input.tick()) quit = true;

@@ -10,7 +10,8 @@
 namespace Sablewind {
 
 // One pass per frame: the input takes one event, the back buffer is presented, and exactly
-// one phase steps: the first intro until it finishes, then the second, then the game.
+// one phase steps: the first intro until it finishes, then the second, then the game. Before
+// each pass, awaitPass (when given) waits until the pass is due.
 class frameLoop {
  public:
   struct parts {
@@ -19,6 +20,7 @@ class frameLoop {
     std::unique_ptr<engineObject>& secondIntro;
     std::function<void()> present;
     std::function<void()> gameStep;
+    std::function<void()> awaitPass = {};
   };
   // When the loop ends besides a close (none: only a close ends it), and what runs before the
   // input step of pass n (the first pass is 1).

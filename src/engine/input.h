@@ -49,6 +49,10 @@ bool inputReads(uint32_t eventType);
 // the platform seam: the browser's SDL keeps its queue in the page.)
 void ignoreUnreadEvents();
 
+// Whether a close request waits in SDL's queue (left there for the input to take). Never in
+// the browser.
+bool closeRequested();
+
 // The key table: the arrows 1, 2, 4, 8, the fire key (right Ctrl unless chosen otherwise) 16,
 // every other key 0.
 int32_t bitForKey(SDLKey symbol, SDLKey fireKey = SDLK_RCTRL);

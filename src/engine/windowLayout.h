@@ -1,7 +1,5 @@
 #pragma once
 
-#include <SDL.h>
-
 #include <optional>
 #include <string>
 
@@ -10,27 +8,45 @@ namespace Sablewind {
 // What is drawn is always 640 x 400; a larger window shows it magnified.
 constexpr int kPictureWidth = 640;
 constexpr int kPictureHeight = 400;
+// The original screen was 4:3, its pixels 20 % taller than wide: in its proportions the
+// picture is 640 x 480.
+constexpr int kTallPictureHeight = 480;
 
 struct screenArea {
   int width = 0;
   int height = 0;
+  bool operator==(const screenArea&) const = default;
 };
 
-// Where the 640 x 400 picture lies in the window: magnified by a whole factor, so that every
-// pixel of the back buffer is a square of factor x factor window pixels, at (x, y).
+// How the picture's proportions are shown. square: every back-buffer pixel a square of a
+// whole factor. nearestRows: the picture 20 % taller, each shown row one back-buffer row (5
+// rows become 6 at 640 x 480). smooth: the same proportions, the picture first magnified by
+// nearest pixels to a whole multiple at least as large as shown, then scaled linearly to the
+// shown size (sharp bilinear).
+enum class aspectMode { square, nearestRows, smooth };
+
+// Where the picture lies in the window (its top left corner at x, y) and at what size. In
+// the square and the nearestRows modes the shown width is a whole multiple of 640, every
+// back-buffer column as many window columns wide; in the smooth mode the size may be any.
 struct windowLayout {
   screenArea window;
-  int factor = 1;
+  screenArea shown = {kPictureWidth, kPictureHeight};
   int x = 0;
   int y = 0;
+  aspectMode aspect = aspectMode::square;
 };
 
-// The largest whole factor by which the picture fits the area; at least 1.
-int wholeFactorFitting(screenArea area);
+// The picture's size in a window of a whole factor: 640 x 400 (square) or 640 x 480 times it.
+screenArea shownSize(int factor, aspectMode aspect);
 
-// The picture in a window of that size: magnified by the largest whole factor that fits (at
-// most largestFactor) and centred; the rest of the window is a black border.
-windowLayout pictureLayout(screenArea window, int largestFactor);
+// The largest whole factor by which a picture of that size fits the area; at least 1.
+int wholeFactorFitting(screenArea area, screenArea picture = {kPictureWidth, kPictureHeight});
+
+// The picture in a window of that size, centred on a black border. square and nearestRows:
+// the largest whole factor that fits (at most largestFactor); smooth: the largest 4:3 area
+// that fits, at most largestFactor times 640 x 480.
+windowLayout pictureLayout(screenArea window, int largestFactor,
+                           aspectMode aspect = aspectMode::square);
 
 struct chosenScale {
   int factor = 1;
@@ -39,12 +55,8 @@ struct chosenScale {
 // The window's factor on a desktop whose usable part (without panels and docks) is usable;
 // room is left for the window's title bar and borders. requested 0 asks for the largest
 // factor that fits (at most largest); a larger factor than fits is reduced to that, with a
-// warning that says so.
-chosenScale chooseWindowScale(int requested, screenArea usable, int largest);
-
-// Draws the picture (in the window's pixel format) into the window as the layout
-// places it, each pixel repeated factor times across and down. Draws nothing when the
-// layout does not fit the window or the formats differ.
-void magnifyIntoWindow(const SDL_Surface& picture, SDL_Surface& window, const windowLayout& layout);
+// warning that says so. picture is the size shown at factor 1.
+chosenScale chooseWindowScale(int requested, screenArea usable, int largest,
+                              screenArea picture = {kPictureWidth, kPictureHeight});
 
 }  // namespace Sablewind

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/display.h"
+#include "engine/pictureStretch.h"
 #include "engine/windowLayout.h"
 #include "graphics/graphicSurface.h"
 
@@ -23,14 +24,15 @@ void fillWith(SDL_Surface& surface, const std::function<uint32_t(int, int)>& val
       static_cast<uint32_t*>(surface.pixels)[y * surface.pitch / 4 + x] = value(x, y);
 }
 
-// Compares the whole window with the picture magnified by the layout on black; returns the
-// first pixel that differs, as text, or nothing.
+// Compares the whole window with the picture magnified by the layout's whole factor on black;
+// returns the first pixel that differs, as text, or nothing.
 std::string firstFault(const SDL_Surface& window, const SDL_Surface& picture,
                        const windowLayout& layout) {
+  const int factor = layout.shown.width / picture.w;
   for (int y = 0; y < window.h; ++y) {
     for (int x = 0; x < window.w; ++x) {
-      const int column = x >= layout.x ? (x - layout.x) / layout.factor : -1;
-      const int row = y >= layout.y ? (y - layout.y) / layout.factor : -1;
+      const int column = x >= layout.x ? (x - layout.x) / factor : -1;
+      const int row = y >= layout.y ? (y - layout.y) / factor : -1;
       const bool inside = column >= 0 && column < picture.w && row >= 0 && row < picture.h;
       const uint32_t expected = inside ? pixelOf(picture, column, row) : 0;
       if (pixelOf(window, x, y) != expected) {
@@ -49,8 +51,8 @@ TEST(windowLayout, magnifiesEveryPixelIntoASquareWhereTheLayoutPlacesIt) {
   for (int factor : {1, 2, 3}) {
     auto window = createSurface(3 * factor + 5, 2 * factor + 4);
     fillWith(*window, [](int, int) { return 0u; });
-    const windowLayout layout{{window->w, window->h}, factor, 2, 3};
-    magnifyIntoWindow(*picture, *window, layout);
+    const windowLayout layout{{window->w, window->h}, {3 * factor, 2 * factor}, 2, 3};
+    pictureStretch({3, 2}, layout, 4).draw(*picture, *window);
     EXPECT_EQ(firstFault(*window, *picture, layout), "") << "factor " << factor;
   }
 }
@@ -60,15 +62,23 @@ TEST(windowLayout, drawsNothingWhereThePictureWouldNotFit) {
   fillWith(*picture, [](int, int) { return 0xABCDEFu; });
   auto window = createSurface(9, 9);
   for (const windowLayout& layout :
-       {windowLayout{{9, 9}, 3, 0, 0}, windowLayout{{9, 9}, 2, 2, 0}, windowLayout{{9, 9}, 1, 6, 6},
-        windowLayout{{9, 9}, 0, 0, 0}, windowLayout{{9, 9}, 1, -1, 0}}) {
+       {windowLayout{{9, 9}, {12, 12}, 0, 0}, windowLayout{{9, 9}, {8, 8}, 2, 0},
+        windowLayout{{9, 9}, {4, 4}, 6, 6}, windowLayout{{9, 9}, {0, 0}, 0, 0},
+        windowLayout{{9, 9}, {4, 4}, -1, 0},
+        windowLayout{{9, 9}, {8, 10}, 0, 0, aspectMode::nearestRows},
+        windowLayout{{9, 9}, {9, 10}, 0, 0, aspectMode::smooth}}) {
     fillWith(*window, [](int, int) { return 0u; });
-    magnifyIntoWindow(*picture, *window, layout);
+    pictureStretch({4, 4}, layout, 4).draw(*picture, *window);
     bool untouched = true;
     for (int y = 0; y < 9; ++y)
       for (int x = 0; x < 9; ++x) untouched = untouched && pixelOf(*window, x, y) == 0;
-    EXPECT_TRUE(untouched) << "factor " << layout.factor << " at " << layout.x << ", " << layout.y;
+    EXPECT_TRUE(untouched) << layout.shown.width << "x" << layout.shown.height << " at "
+                           << layout.x << ", " << layout.y;
   }
+  // Nor when the picture is not of the size the tables were made for.
+  auto other = createSurface(5, 4);
+  pictureStretch({4, 4}, windowLayout{{9, 9}, {8, 8}, 0, 0}, 4).draw(*other, *window);
+  EXPECT_EQ(pixelOf(*window, 0, 0), 0u);
 }
 
 TEST(windowLayout, thePictureIsCentredAtTheLargestWholeFactor) {
@@ -83,7 +93,8 @@ TEST(windowLayout, thePictureIsCentredAtTheLargestWholeFactor) {
   };
   for (const auto& c : cases) {
     auto layout = pictureLayout(c.window, c.largest);
-    EXPECT_EQ(layout.factor, c.factor) << c.window.width << "x" << c.window.height;
+    EXPECT_EQ(layout.shown, shownSize(c.factor, aspectMode::square))
+        << c.window.width << "x" << c.window.height;
     EXPECT_EQ(layout.x, c.x) << c.window.width << "x" << c.window.height;
     EXPECT_EQ(layout.y, c.y) << c.window.width << "x" << c.window.height;
   }
@@ -166,7 +177,7 @@ TEST_F(dummyDisplay, fullscreenCentresThePictureOnTheDesktopAndKeepsWhatWasShown
   window.present(backBuffer);
   auto shown = createSurface(640, 400);
   fillWith(*shown, pattern);
-  EXPECT_EQ(window.layout().x, (desktop.width - 640 * window.layout().factor) / 2);
+  EXPECT_EQ(window.layout().x, (desktop.width - window.layout().shown.width) / 2);
   EXPECT_EQ(firstFault(*window.surface, *shown, window.layout()), "");
 
   window.toggleFullscreen();

@@ -12,7 +12,7 @@ namespace {
 // Every test runs headless and as fast as it can: SDL's dummy video driver, no 10 ms sleeps.
 // Programs the tests start inherit the driver and the leak suppressions.
 const bool testEnvironmentSet = [] {
-  Sablewind::setPacing(false);
+  Sablewind::setPacing(Sablewind::pacingRule::none);
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("LSAN_OPTIONS",
          "suppressions=" SABLEWIND_TEST_SOURCE_DIR "/lsan.supp:print_suppressions=0", 0);

@@ -56,7 +56,8 @@ std::optional<bool> switchValue(const std::string& value) {
 std::vector<std::string> argumentsForSetting(const std::string& key, const std::string& value) {
   const auto on = switchValue(value);
   if (key == "fullscreen") {
-    if (!on) throw std::invalid_argument("fullscreen must be true or false, not " + quotedText(value));
+    if (!on)
+      throw std::invalid_argument("fullscreen must be true or false, not " + quotedText(value));
     return *on ? std::vector<std::string>{"--fullscreen"} : std::vector<std::string>{};
   }
   std::vector<std::string> arguments = {"--" + key, value};

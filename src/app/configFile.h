@@ -8,8 +8,8 @@
 namespace Sablewind {
 
 // The user's settings file: "key = value" lines with the names of the long options (data,
-// scale, fullscreen, aspect, pacing, fire, screenshots), in UTF-8 with or without a byte order mark. A '#'
-// at the start of a line or after a space starts a comment; blank lines are skipped. A
+// scale, fullscreen, aspect, pacing, fire, screenshots), in UTF-8 with or without a byte order
+// mark. A '#' at the start of a line or after a space starts a comment; blank lines are skipped. A
 // folder (data, screenshots) may start with "~/" for the home folder.
 struct configResult {
   // The settings as command-line arguments ("--scale", "3", ...), so that the command line,

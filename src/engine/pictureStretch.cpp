@@ -14,7 +14,8 @@ uint8_t blendByte(int a, int b, int weight) {
 }
 
 bool allSingle(const std::vector<stretchTap>& taps) {
-  return std::all_of(taps.begin(), taps.end(), [](const stretchTap& tap) { return tap.weight == 0; });
+  return std::all_of(taps.begin(), taps.end(),
+                     [](const stretchTap& tap) { return tap.weight == 0; });
 }
 
 // Each pixel of a row of width pixels repeated factor times.
@@ -58,8 +59,8 @@ std::vector<stretchTap> sharpBilinearTaps(int pictureLength, int shownLength) {
     const long long right = std::min(left + 1, magnified - 1);
     const int first = static_cast<int>(left / k);
     const int second = static_cast<int>(right / k);
-    const auto weight = static_cast<int>(
-        (numerator % denominator * kWholeWeight + denominator / 2) / denominator);
+    const auto weight =
+        static_cast<int>((numerator % denominator * kWholeWeight + denominator / 2) / denominator);
     if (first == second || weight == 0)
       taps[i] = {first, first, 0};
     else if (weight == kWholeWeight)
@@ -94,7 +95,8 @@ bool pictureStretch::fits(const SDL_Surface& picture, const SDL_Surface& window)
     return false;
   if (layout_.shown.width < 1 || layout_.shown.height < 1 || layout_.x < 0 || layout_.y < 0)
     return false;
-  return layout_.x + layout_.shown.width <= window.w && layout_.y + layout_.shown.height <= window.h;
+  return layout_.x + layout_.shown.width <= window.w &&
+         layout_.y + layout_.shown.height <= window.h;
 }
 
 void pictureStretch::stretchRow(const uint8_t* source, uint8_t* out) const {
@@ -106,7 +108,8 @@ void pictureStretch::stretchRow(const uint8_t* source, uint8_t* out) const {
   for (const stretchTap& tap : columns_) {
     const uint8_t* first = source + tap.first * size;
     const uint8_t* second = source + tap.second * size;
-    for (int byte = 0; byte < size; ++byte) *out++ = blendByte(first[byte], second[byte], tap.weight);
+    for (int byte = 0; byte < size; ++byte)
+      *out++ = blendByte(first[byte], second[byte], tap.weight);
   }
 }
 

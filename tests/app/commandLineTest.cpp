@@ -66,6 +66,40 @@ TEST(commandLine, shortFormsWindowedAndTheEndOfTheOptions) {
   EXPECT_TRUE(parseCommandLine({"--windowed", "--fullscreen"}).fullscreen);
 }
 
+// --aspect takes a mode when a word follows; a level number after it stays the level.
+TEST(commandLine, aspectWithOrWithoutItsModeAndThePacing) {
+  const struct {
+    std::vector<std::string> arguments;
+    aspectMode aspect;
+    std::optional<int32_t> level;
+  } cases[] = {
+      {{}, aspectMode::square, std::nullopt},
+      {{"--aspect"}, aspectMode::nearestRows, std::nullopt},
+      {{"--aspect", "3"}, aspectMode::nearestRows, 3},
+      {{"--aspect", "-2"}, aspectMode::nearestRows, -2},
+      {{"--aspect", "smooth", "4"}, aspectMode::smooth, 4},
+      {{"--aspect=smooth"}, aspectMode::smooth, std::nullopt},
+      {{"--aspect", "nearest"}, aspectMode::nearestRows, std::nullopt},
+      {{"--aspect", "--headless"}, aspectMode::nearestRows, std::nullopt},
+      {{"--aspect", "smooth", "--aspect", "off"}, aspectMode::square, std::nullopt},
+      {{"--aspect", "--", "smooth"}, aspectMode::nearestRows, 0},
+  };
+  for (const auto& c : cases) {
+    auto options = parseCommandLine(c.arguments);
+    EXPECT_EQ(options.aspect, c.aspect) << ::testing::PrintToString(c.arguments);
+    EXPECT_EQ(options.levelArgument, c.level) << ::testing::PrintToString(c.arguments);
+  }
+
+  // Without --pacing: the fixed sleep, or none at all when headless; a chosen rule wins.
+  EXPECT_EQ(pacingOf(parseCommandLine({})), pacingRule::fixedSleep);
+  EXPECT_EQ(pacingOf(parseCommandLine({"--headless"})), pacingRule::none);
+  EXPECT_EQ(pacingOf(parseCommandLine({"--pacing", "clock"})), pacingRule::clock);
+  EXPECT_EQ(pacingOf(parseCommandLine({"--headless", "--pacing=clock"})), pacingRule::clock);
+  EXPECT_EQ(pacingOf(parseCommandLine({"--pacing", "clock", "--pacing", "sleep", "--headless"})),
+            pacingRule::fixedSleep);
+  EXPECT_EQ(parseCommandLine({"--dump-shown", "shown.png"}).dumpShownPath, "shown.png");
+}
+
 TEST(commandLine, keyNamesInAnyCaseLettersAndFireAsTheChosenKey) {
   const struct {
     std::vector<std::string> arguments;
@@ -110,6 +144,11 @@ TEST(commandLine, refusalsSayWhatIsWrong) {
       {{"--data", ""}, "--data needs a name"},
       {{"--dump="}, "--dump needs a name"},
       {{"--screenshots", ""}, "--screenshots needs a name"},
+      {{"--aspect", "smoth"}, "--aspect must be nearest, smooth or off, not 'smoth'"},
+      {{"--aspect="}, "--aspect must be nearest, smooth or off, not ''"},
+      {{"--pacing", "fast"}, "--pacing must be sleep or clock, not 'fast'"},
+      {{"--pacing"}, "--pacing needs a value"},
+      {{"--dump-shown", ""}, "--dump-shown needs a name"},
       {{"-x"}, "unknown option '-x'"},
       {{"--bogus\x01"}, "unknown option '--bogus\\x01'"},
   };

@@ -34,6 +34,35 @@ TEST(configFile, turnsSettingsIntoArgumentsAndReportsBadLinesByNumber) {
   EXPECT_NE(result.warnings[3].find(":11: fullscreen must be"), std::string::npos);
 }
 
+TEST(configFile, aspectAsASwitchOrAModeAndThePacing) {
+  const struct {
+    const char* line;
+    aspectMode aspect;
+  } cases[] = {
+      {"aspect = true", aspectMode::nearestRows}, {"aspect = yes", aspectMode::nearestRows},
+      {"aspect = smooth", aspectMode::smooth},    {"aspect = nearest", aspectMode::nearestRows},
+      {"aspect = false", aspectMode::square},     {"aspect = off", aspectMode::square},
+  };
+  for (const auto& c : cases) {
+    auto result = parseConfig(std::string(c.line) + "\npacing = clock\n", "cfg");
+    EXPECT_TRUE(result.warnings.empty()) << c.line;
+    auto options = parseCommandLine(result.arguments);
+    EXPECT_EQ(options.aspect, c.aspect) << c.line;
+    EXPECT_EQ(options.pacing, pacingRule::clock) << c.line;
+  }
+  auto bad = parseConfig("aspect = blurry\npacing = soon\n", "cfg");
+  EXPECT_TRUE(bad.arguments.empty());
+  ASSERT_EQ(bad.warnings.size(), 2u);
+  EXPECT_NE(bad.warnings[0].find(":1: --aspect must be nearest, smooth or off"), std::string::npos);
+  EXPECT_NE(bad.warnings[1].find(":2: --pacing must be sleep or clock"), std::string::npos);
+  // The command line wins: --aspect off undoes the file's aspect = true.
+  auto arguments = parseConfig("aspect = true\n", "cfg").arguments;
+  arguments.insert(arguments.end(), {"--aspect", "off", "2"});
+  auto options = parseCommandLine(arguments);
+  EXPECT_EQ(options.aspect, aspectMode::square);
+  EXPECT_EQ(options.levelArgument, 2);
+}
+
 TEST(configFile, theCommandLineWinsOverTheFile) {
   auto arguments = parseConfig("scale = 2\nfire = lctrl\ndata = fromfile\n", "cfg").arguments;
   for (const char* argument : {"--scale", "4", "--data", "fromcommandline", "5"})

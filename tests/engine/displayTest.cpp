@@ -72,8 +72,8 @@ TEST(windowLayout, drawsNothingWhereThePictureWouldNotFit) {
     bool untouched = true;
     for (int y = 0; y < 9; ++y)
       for (int x = 0; x < 9; ++x) untouched = untouched && pixelOf(*window, x, y) == 0;
-    EXPECT_TRUE(untouched) << layout.shown.width << "x" << layout.shown.height << " at "
-                           << layout.x << ", " << layout.y;
+    EXPECT_TRUE(untouched) << layout.shown.width << "x" << layout.shown.height << " at " << layout.x
+                           << ", " << layout.y;
   }
   // Nor when the picture is not of the size the tables were made for.
   auto other = createSurface(5, 4);
@@ -100,6 +100,38 @@ TEST(windowLayout, thePictureIsCentredAtTheLargestWholeFactor) {
   }
 }
 
+TEST(windowLayout, inTheProportionsOfA43ScreenThePictureIsLetterboxed) {
+  const struct {
+    screenArea window;
+    int largest;
+    aspectMode aspect;
+    screenArea shown;
+    int x, y;
+  } cases[] = {
+      // Nearest rows: 640 x 480 times the largest whole factor that fits.
+      {{640, 480}, 1, aspectMode::nearestRows, {640, 480}, 0, 0},
+      {{1920, 1440}, 3, aspectMode::nearestRows, {1920, 1440}, 0, 0},
+      {{1920, 1080}, 99, aspectMode::nearestRows, {1280, 960}, 320, 60},
+      {{1400, 900}, 99, aspectMode::nearestRows, {640, 480}, 380, 210},
+      {{2560, 1440}, 99, aspectMode::nearestRows, {1920, 1440}, 320, 0},
+      // Smooth: the largest 4:3 area that fits, at most largest times 640 x 480.
+      {{1920, 1080}, 99, aspectMode::smooth, {1440, 1080}, 240, 0},
+      {{1920, 1200}, 99, aspectMode::smooth, {1600, 1200}, 160, 0},
+      {{1280, 1024}, 99, aspectMode::smooth, {1280, 960}, 0, 32},
+      {{1366, 768}, 99, aspectMode::smooth, {1024, 768}, 171, 0},
+      {{1280, 960}, 2, aspectMode::smooth, {1280, 960}, 0, 0},
+      {{1920, 1440}, 1, aspectMode::smooth, {640, 480}, 640, 480},
+  };
+  for (const auto& c : cases) {
+    auto layout = pictureLayout(c.window, c.largest, c.aspect);
+    const auto label = std::to_string(c.window.width) + "x" + std::to_string(c.window.height);
+    EXPECT_EQ(layout.shown, c.shown) << label;
+    EXPECT_EQ(layout.x, c.x) << label;
+    EXPECT_EQ(layout.y, c.y) << label;
+    EXPECT_EQ(layout.aspect, c.aspect) << label;
+  }
+}
+
 TEST(windowScale, fitsTheUsableDesktopWithRoomForTheWindowFrame) {
   const struct {
     int requested;
@@ -120,6 +152,11 @@ TEST(windowScale, fitsTheUsableDesktopWithRoomForTheWindowFrame) {
     EXPECT_EQ(chosen.factor, c.factor) << label;
     EXPECT_EQ(chosen.warning.has_value(), c.warns) << label;
   }
+  // A 4:3 window is 480 rows high a factor: 2560 x 1413 takes 3 square, 2 in proportion.
+  const screenArea tall = shownSize(1, aspectMode::nearestRows);
+  EXPECT_EQ(chooseWindowScale(0, {2560, 1413}, display::kLargestScale, tall).factor, 2);
+  EXPECT_TRUE(chooseWindowScale(3, {2560, 1413}, display::kLargestScale, tall).warning);
+  EXPECT_EQ(chooseWindowScale(0, {1920, 1500}, display::kLargestScale, tall).factor, 2);
   auto reduced = chooseWindowScale(3, {1920, 1053}, display::kLargestScale);
   EXPECT_EQ(*reduced.warning,
             "--scale 3 does not fit the desktop (1920 x 1053 usable); using --scale 2");
@@ -185,6 +222,75 @@ TEST_F(dummyDisplay, fullscreenCentresThePictureOnTheDesktopAndKeepsWhatWasShown
   EXPECT_EQ(window.surface->w, 640);
   window.present(backBuffer);
   EXPECT_EQ(firstFault(*window.surface, *shown, window.layout()), "");
+}
+
+// Every pixel of the window picture equals the same pixel of a 32-bit xRGB picture.
+bool samePixels(const SDL_Surface& a, const SDL_Surface& b, int left = 0, int top = 0) {
+  for (int y = 0; y < b.h; ++y)
+    for (int x = 0; x < b.w; ++x)
+      if (pixelOf(a, left + x, top + y) != pixelOf(b, x, y)) return false;
+  return true;
+}
+
+TEST_F(dummyDisplay, aWindowInProportionIsTheShownSizeAndShowsEveryRowOfTheBackBuffer) {
+  display window(displaySettings{true, 1, false, "test", aspectMode::nearestRows});
+  ASSERT_TRUE(window.ok);
+  ASSERT_EQ(window.surface->w, 640);
+  ASSERT_EQ(window.surface->h, 480);
+  virtualScreen backBuffer;
+  paint(backBuffer, pattern);
+  window.present(backBuffer);
+  const auto rows = nearestTaps(400, 480);
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x)
+      ASSERT_EQ(pixelOf(*window.surface, x, y), pattern(x, rows[y].first)) << x << ", " << y;
+  // The picture as shown is the window's whole picture.
+  const auto shown = window.shownPicture();
+  ASSERT_EQ(shown->sdlSurface->w, 640);
+  ASSERT_EQ(shown->sdlSurface->h, 480);
+  EXPECT_TRUE(samePixels(*window.surface, *shown->sdlSurface));
+
+  // Keyed pixels keep what was shown, in every shown row they stand for.
+  paint(backBuffer, [](int x, int y) { return y < 200 ? 0xFFFFFFu : pattern(y, x); });
+  window.present(backBuffer);
+  for (int y = 0; y < 480; y += 3) {
+    const int row = rows[y].first;
+    EXPECT_EQ(pixelOf(*window.surface, 17, y), row < 200 ? pattern(17, row) : pattern(row, 17))
+        << y;
+  }
+}
+
+TEST_F(dummyDisplay, theShownPictureIsAtTheSizeAUserSees) {
+  virtualScreen backBuffer;
+  paint(backBuffer, pattern);
+  // A square window is magnified by SDL: shown at twice 640 x 400, every pixel a square.
+  {
+    display window(displaySettings{true, 2, false, "test"});
+    window.present(backBuffer);
+    const auto shown = window.shownPicture();
+    ASSERT_EQ(shown->sdlSurface->w, 1280);
+    ASSERT_EQ(shown->sdlSurface->h, 800);
+    EXPECT_EQ(firstFault(*shown->sdlSurface, *backBuffer.sdlSurface,
+                         windowLayout{{1280, 800}, {1280, 800}, 0, 0}),
+              "");
+  }
+  SDL_Quit();
+  // Smooth in proportion: the window's picture; in fullscreen without the border.
+  display window(displaySettings{true, 2, false, "test", aspectMode::smooth});
+  ASSERT_EQ(window.surface->w, 1280);
+  ASSERT_EQ(window.surface->h, 960);
+  window.present(backBuffer);
+  EXPECT_TRUE(samePixels(*window.surface, *window.shownPicture()->sdlSurface));
+  window.toggleFullscreen();
+  ASSERT_TRUE(window.ok);
+  window.present(backBuffer);
+  const windowLayout& layout = window.layout();
+  const auto shown = window.shownPicture();
+  EXPECT_EQ(shown->sdlSurface->w, layout.shown.width);
+  EXPECT_EQ(shown->sdlSurface->h, layout.shown.height);
+  EXPECT_EQ(layout.shown.width * 3, layout.shown.height * 4);
+  EXPECT_TRUE(samePixels(*window.surface, *shown->sdlSurface, layout.x, layout.y));
+  EXPECT_FALSE(window.hidden()) << "a headless window is never out of sight";
 }
 
 }  // namespace

@@ -110,6 +110,8 @@ TEST_F(engineProgram, placesARunWritesToAreCheckedBeforeItStarts) {
       {{"--dump", "missing/out.png"}, "does not exist"},
       {{"--dump", "file/out.png"}, "is not a folder"},
       {{"--dump", "folder"}, "is a folder"},
+      {{"--dump-shown", "missing/shown.png"}, "--dump-shown 'missing/shown.png': the folder"},
+      {{"--dump-shown", "folder"}, "is a folder"},
       {{"--screenshots", "file"}, "is not a folder"},
       {{"--screenshots", "file/shots"}, "cannot create the folder"},
   };
@@ -171,6 +173,57 @@ TEST(engineOnDemoData, f12WritesTheBackBufferThatDumpShowsAfterThePassBefore) {
   auto dumped = readPng(folder.path() / "dump.png");
   EXPECT_EQ(screenshot.width, 640);
   EXPECT_TRUE(screenshot.rgb == dumped.rgb) << "the screenshot differs from the dump";
+}
+
+// One 8-bit RGB row of a picture.
+std::vector<uint8_t> rowOf(const rgbPicture& picture, int row) {
+  const auto start = picture.rgb.begin() + static_cast<std::ptrdiff_t>(row) * picture.width * 3;
+  return {start, start + picture.width * 3};
+}
+
+// Each shown row of the 640 x 480 picture is a whole row of the back buffer, in order: every
+// 5 rows are 6, one of the 5 shown twice.
+std::string rowFault(const rgbPicture& shown, const rgbPicture& backBuffer) {
+  if (shown.width != 640 || shown.height != 480) return "not 640 x 480";
+  for (int group = 0; group < 80; ++group) {
+    bool matched = false;
+    for (int twice = 0; twice < 5 && !matched; ++twice) {
+      matched = true;
+      for (int i = 0; i < 6 && matched; ++i)
+        matched = rowOf(shown, group * 6 + i) == rowOf(backBuffer, group * 5 + i - (i > twice));
+    }
+    if (!matched)
+      return "shown rows " + std::to_string(group * 6) + " to " + std::to_string(group * 6 + 5) +
+             " are not back-buffer rows " + std::to_string(group * 5) + " to " +
+             std::to_string(group * 5 + 4);
+  }
+  return {};
+}
+
+TEST(engineOnDemoData, theShownPictureInProportionIsTheDumpWithEveryFifthRowTwice) {
+  temporaryDirectory folder;
+  // Pass 1100 shows a room of the level; --dump-shown writes the same frame as shown.
+  auto run = runOnDemo(folder, {"--frames", "1100", "--release", "700:fire", "--aspect", "--dump",
+                                "dump.png", "--dump-shown", "shown.png"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto dump = readPng(folder.path() / "dump.png");
+  const auto shown = readPng(folder.path() / "shown.png");
+  EXPECT_EQ(dump.width, 640);
+  EXPECT_EQ(dump.height, 400) << "--dump stays the back buffer";
+  EXPECT_EQ(rowFault(shown, dump), "");
+
+  // Square and scaled, the shown picture is the dump with every pixel a 2 x 2 square.
+  auto square = runOnDemo(folder, {"--frames", "1100", "--release", "700:fire", "--scale", "2",
+                                   "--dump-shown", "square.png"});
+  ASSERT_EQ(square.exitCode, 0) << square.err;
+  const auto magnified = readPng(folder.path() / "square.png");
+  ASSERT_EQ(magnified.width, 1280);
+  ASSERT_EQ(magnified.height, 800);
+  bool same = true;
+  for (int y = 0; y < 800 && same; ++y)
+    for (int x = 0; x < 1280 * 3 && same; ++x)
+      same = magnified.rgb[y * 1280 * 3 + x] == dump.rgb[(y / 2) * 640 * 3 + (x / 6) * 3 + x % 3];
+  EXPECT_TRUE(same) << "the square picture is not the dump magnified twice";
 }
 
 TEST(engineOnDemoData, releasingEscEndsTheRunAfterThatPass) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/frameLoop.h"
+#include "engine/pacing.h"
 
 namespace Sablewind {
 namespace {
@@ -71,6 +72,30 @@ TEST_F(frameLoopFixture, beforePassIsCalledWithPassNumbersFromOne) {
   std::vector<uint32_t> seen;
   loop.run(3, [&](uint32_t pass) { seen.push_back(pass); });
   EXPECT_EQ(seen, (std::vector<uint32_t>{1, 2, 3}));
+}
+
+TEST_F(frameLoopFixture, thePassWaitsUntilItIsDueBeforeAnythingElse) {
+  frameLoop waiting{{keys, first, second, [this] { log.calls.push_back("present"); },
+                     [this] { log.calls.push_back("game"); },
+                     [this] { log.calls.push_back("await"); }}};
+  waiting.run(2, [&](uint32_t) { log.calls.push_back("before"); });
+  const std::vector<std::string> expected = {"await", "before", "input", "present", "intro1",
+                                             "await", "before", "input", "present", "intro1"};
+  EXPECT_EQ(log.calls, expected);
+}
+
+TEST(pacing, theClockWaitsOutAPauseAndTheOtherRulesNeverAsk) {
+  int asked = 0;
+  const auto pausedTwice = [&asked] { return ++asked <= 2; };
+  for (pacingRule rule : {pacingRule::none, pacingRule::fixedSleep}) {
+    setPacing(rule);
+    awaitPassStart(pausedTwice);
+    EXPECT_EQ(asked, 0);
+  }
+  setPacing(pacingRule::clock);
+  awaitPassStart(pausedTwice);
+  EXPECT_EQ(asked, 3) << "asked until shown again";
+  setPacing(pacingRule::none);
 }
 
 TEST(engineObjectTick, countsEachBaseTick) {

@@ -8,13 +8,18 @@ server of its own and all at once:
   screenshot) magnified by a whole factor, every pixel a square of one colour, on black;
 - --scale auto and a --scale too large for the desktop fit what the panels leave free;
 - Alt+Enter toggles fullscreen whichever of the two keys is let go first;
-- mouse motion does not delay the keys; Esc ends the run; the title names the fire key.
+- mouse motion does not delay the keys; Esc ends the run; the title names the fire key;
+- --aspect: a window of 640 x 480 (times the scale) in which every shown row is one row of the
+  back buffer, or with smooth a row or a blend of two neighbouring rows; fullscreen keeps 4:3
+  on black; in every mode the capture is what --dump-shown writes and --dump stays 640 x 400;
+- --pacing clock stops the passes while the window is unmapped (a key waits until it is
+  mapped again), where the fixed sleep goes on.
 Prints one line per scenario and ends with 'N passed, M failed'."""
+import multiprocessing
 import os
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -218,26 +223,207 @@ def mouse_motion():
         return "title %r; F12 after 1000 mouse moves answered in %.2f s" % (title, took)
 
 
-SCENARIOS = [scaled_windows, fitting_the_desktop, fullscreen, alt_enter, mouse_motion]
+# The first game pass ends the title: room 1 shows, still once its bars have filled.
+ROOM = ["--release", "544:fire"]
+
+
+ROOM_BACK_BUFFER = []
+
+
+def room_back_buffer():
+    """The back buffer of room 1 once it is still, from a headless run of the same data."""
+    if not ROOM_BACK_BUFFER:
+        with tempfile.TemporaryDirectory() as folder:
+            environment = dict(os.environ, XDG_CONFIG_HOME=folder, SDL_VIDEODRIVER="dummy")
+            subprocess.run([ENGINE, "--headless", "--data", DATA, "--frames", "1000", "--dump", "room.png"] + ROOM,
+                           cwd=folder, env=environment, check=True, capture_output=True)
+            ROOM_BACK_BUFFER.append(read_png(os.path.join(folder, "room.png")))
+    return ROOM_BACK_BUFFER[0]
+
+
+def wait_for_room(run, window_id, room):
+    """A capture of the window once it is still and shows room 1 (its back buffer, by F12)."""
+    deadline = time.time() + 60
+    while time.time() < deadline:
+        shown = run.server.capture_when_still(window_id)
+        if run.screenshot(window_id)[2] == room[2] and run.server.capture(window_id)[2] == shown[2]:
+            return shown
+    raise RuntimeError("the window did not come to show room 1")
+
+
+def region(image, left, top, width, height):
+    return width, height, [row[left:left + width] for row in image[2][top:top + height]]
+
+
+def shown_run(server, arguments, window_id=None):
+    """The engine in room 1 with arguments: (its window's capture once still, what it wrote with
+    --dump-shown and with --dump)."""
+    room = room_back_buffer()
+    with engineRun(server, arguments + ROOM + ["--frames", FOREVER, "--dump-shown", "shown.png",
+                                               "--dump", "dump.png"]) as run:
+        window_id = window_id or run.window()[0]
+        capture = wait_for_room(run, window_id, room)
+        run.quit()
+        shown = read_png(os.path.join(run.folder.name, "shown.png"))
+        dump = read_png(os.path.join(run.folder.name, "dump.png"))
+    if dump[:2] != (640, 400) or dump[2] != room[2]:
+        raise RuntimeError("--dump wrote %dx%d, not the 640x400 back buffer of the room" % dump[:2])
+    return capture, shown, dump
+
+
+def widened(row, factor):
+    return [value for value in row for _ in range(factor)]
+
+
+def row_faults(shown, back_buffer, factor, blends):
+    """Where the shown picture is not the back buffer's rows in order, each column factor wide:
+    each shown row one back-buffer row (none left out, none more often than the rows' share
+    allows), or with blends also a row between two neighbours."""
+    width, height, rows = shown
+    most = -(-height // back_buffer[1])
+    wide = [widened(row, factor) for row in back_buffer[2]]
+    last = len(wide) - 1
+    if width != len(wide[0]):
+        return ["%d columns, not %d" % (width, len(wide[0]))]
+
+    def blend_of(row, y):
+        return blends and row < last and between(rows[y], wide[row], wide[row + 1])
+
+    # What shown row y can be: (back-buffer row, how often shown so far, or None for a blend
+    # of that row and the next).
+    states = {(0, 1)} if rows[0] == wide[0] else set()
+    for y in range(1, height):
+        following = set()
+        for row, count in states:
+            if count is not None and rows[y] == wide[row] and count < most:
+                following.add((row, count + 1))
+            if row < last and rows[y] == wide[row + 1]:
+                following.add((row + 1, 1))
+            if blend_of(row, y):
+                following.add((row, None))
+            if count is None and blend_of(row + 1, y):
+                following.add((row + 1, None))
+        states = following
+        if not states:
+            return ["shown row %d is no back-buffer row in order" % y]
+    if not any(row == last and count is not None for row, count in states):
+        return ["the last back-buffer row is never shown"]
+    return []
+
+
+def between(row, upper, lower):
+    for value, a, b in zip(row, upper, lower):
+        for shift in (0, 8, 16):
+            channel, low, high = value >> shift & 255, a >> shift & 255, b >> shift & 255
+            if not min(low, high) <= channel <= max(low, high):
+                return False
+    return True
+
+
+def window_as_dumped(arguments, size, factor, blends):
+    """The window is of size, equal to --dump-shown, its rows the back buffer's."""
+    what = " ".join(arguments)
+    with xServer(2600, 1700) as server:
+        capture, shown, dump = shown_run(server, arguments)
+    if capture[:2] != size:
+        raise RuntimeError("%s: a %dx%d window, not %dx%d" % (what, *capture[:2], *size))
+    if capture != shown:
+        raise RuntimeError("%s: the window is not what --dump-shown wrote (%dx%d)" % (what, *shown[:2]))
+    faults = row_faults(shown, dump, factor, blends)
+    if faults:
+        raise RuntimeError("%s: %s" % (what, "; ".join(faults)))
+    return "%s: %dx%d = --dump-shown, every row %s" % (
+        what, *size, "a back-buffer row or a blend of two" if blends else "a back-buffer row")
+
+
+def in_proportion():
+    """--aspect: a 640 x 480 window, every 5 rows of the back buffer shown as 6."""
+    return window_as_dumped(["--aspect"], (640, 480), 1, False)
+
+
+def smooth_in_proportion():
+    """--aspect smooth: 640 x 480, each row a back-buffer row or a blend of two neighbours."""
+    return window_as_dumped(["--aspect", "smooth"], (640, 480), 1, True)
+
+
+def square_as_dumped():
+    """--scale 2 without --aspect: 1280 x 800, the window SDL magnifies, as --dump-shown."""
+    return window_as_dumped(["--scale", "2"], (1280, 800), 2, False)
+
+
+def fullscreen_in_proportion():
+    """--aspect --fullscreen on 1400 x 900: 640 x 480 (the largest whole factor) at (380, 210) on
+    black, equal to --dump-shown; smooth fills the height, 1200 x 900 at (100, 0)."""
+    notes = []
+    for arguments, (left, top, width, height) in ((["--aspect"], (380, 210, 640, 480)),
+                                                  (["--aspect", "smooth"], (100, 0, 1200, 900))):
+        what = " ".join(arguments + ["--fullscreen"])
+        with xServer(1400, 900) as server:
+            capture, shown, dump = shown_run(server, arguments + ["--fullscreen"], "root")
+        if shown[:2] != (width, height) or region(capture, left, top, width, height) != shown:
+            raise RuntimeError("%s: the screen at (%d, %d) is not what --dump-shown wrote (%dx%d)"
+                               % (what, left, top, *shown[:2]))
+        border = [value for y, row in enumerate(capture[2]) for x, value in enumerate(row)
+                  if not (left <= x < left + width and top <= y < top + height)]
+        if any(border):
+            raise RuntimeError("%s: the border around the picture is not black" % what)
+        if arguments == ["--aspect"]:
+            faults = row_faults(shown, dump, 1, False)
+            if faults:
+                raise RuntimeError("%s: %s" % (what, "; ".join(faults)))
+        notes.append("%s: %dx%d at (%d, %d) = --dump-shown" % (what, width, height, left, top))
+    return "; ".join(notes)
+
+
+def paused_while_unmapped():
+    """F12 sent to the unmapped window: with --pacing clock no pass takes it until the window is
+    mapped again; with the fixed sleep the run goes on and answers at once."""
+    notes = []
+    for pacing, pauses in (("clock", True), ("sleep", False)):
+        with xServer(1400, 900) as server, engineRun(server, ["--pacing", pacing, "--frames", FOREVER]) as run:
+            window_id = run.window()[0]
+            server.capture_when_still(window_id)
+            server.run(["xdotool", "windowunmap", "--sync", window_id])
+            try:
+                run.screenshot(window_id, timeout=1.5)
+                answered = True
+            except RuntimeError:
+                answered = False
+            if answered == pauses:
+                raise RuntimeError("--pacing %s %s F12 while the window was unmapped"
+                                   % (pacing, "answered" if answered else "did not answer"))
+            server.run(["xdotool", "windowmap", "--sync", window_id])
+            if pauses:
+                deadline = time.time() + 10
+                while time.time() < deadline and not run.output().rstrip().endswith(".png"):
+                    time.sleep(0.05)
+                if not run.output().rstrip().endswith(".png"):
+                    raise RuntimeError("--pacing clock did not go on once the window was mapped again")
+            run.quit()
+            notes.append("--pacing %s: %s" % (pacing, "paused while unmapped, went on once mapped"
+                                              if pauses else "went on while unmapped"))
+    return "; ".join(notes)
+
+
+SCENARIOS = [scaled_windows, fitting_the_desktop, fullscreen, alt_enter, mouse_motion, in_proportion,
+             smooth_in_proportion, square_as_dumped, fullscreen_in_proportion, paused_while_unmapped]
+
+
+def attempt(scenario):
+    try:
+        return True, scenario()
+    except Exception as error:  # a scenario's fault is reported, the others still run
+        return False, str(error)
 
 
 def main():
-    results = {}
-
-    def attempt(scenario):
-        try:
-            results[scenario.__name__] = (True, scenario())
-        except Exception as error:  # a scenario's fault is reported, the others still run
-            results[scenario.__name__] = (False, str(error))
-
-    threads = [threading.Thread(target=attempt, args=(scenario,)) for scenario in SCENARIOS]
-    for thread in threads:
-        thread.start()
-    for thread in threads:
-        thread.join()
+    # Each scenario in a process of its own: reading pictures is pure Python, and in threads
+    # one scenario's reading would slow the others' measured answers.
+    room_back_buffer()  # once, before the processes start
+    with multiprocessing.get_context("fork").Pool(len(SCENARIOS)) as pool:
+        results = pool.map(attempt, SCENARIOS, chunksize=1)
     failed = 0
-    for scenario in SCENARIOS:
-        ok, note = results[scenario.__name__]
+    for scenario, (ok, note) in zip(SCENARIOS, results):
         failed += not ok
         print("%s %s: %s" % ("ok  " if ok else "FAIL", scenario.__name__, note))
     print("%d passed, %d failed" % (len(SCENARIOS) - failed, failed))

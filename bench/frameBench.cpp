@@ -8,6 +8,7 @@
 
 #include "demoBench.h"
 #include "engine/display.h"
+#include "engine/pictureStretch.h"
 #include "graphics/blit.h"
 #include "graphics/graphicSurface.h"
 #include "graphics/scale2x.h"
@@ -111,5 +112,40 @@ void BM_presentDummy(benchmark::State& state) {
   setFrameBytes(state);
 }
 BENCHMARK(BM_presentDummy)->Arg(1)->Arg(3);
+
+constexpr aspectMode kAspects[] = {aspectMode::square, aspectMode::nearestRows, aspectMode::smooth};
+
+// The same in the proportions of a 4:3 screen: the window is a mode of the shown size (640 x
+// 480 times the factor) into which the engine stretches the picture, nearest rows (mode 1) or
+// sharp bilinear (mode 2); SDL only copies it. Against BM_presentDummy of the same factor.
+void BM_presentInProportion(benchmark::State& state) {
+  display window(displaySettings{true, static_cast<int>(state.range(0)), false, "sablewind-bench",
+                                 kAspects[state.range(1)]});
+  const auto frame = frameSurface(picturePixels(kFramePixels, 0.1, {kFillColour}, 4));
+  for (auto _ : state) {
+    window.present(*frame);
+    benchmark::ClobberMemory();
+  }
+  setFrameBytes(state);
+}
+BENCHMARK(BM_presentInProportion)->ArgNames({"scale", "mode"})->ArgsProduct({{1, 3}, {1, 2}});
+
+// The engine's part of that present alone: the 640 x 400 picture stretched into a surface of
+// the shown size, without SDL. Against BM_memcpyFrame.
+void BM_stretchInProportion(benchmark::State& state) {
+  const int factor = static_cast<int>(state.range(0));
+  const aspectMode aspect = kAspects[state.range(1)];
+  const screenArea shown = shownSize(factor, aspect);
+  const auto picture = frameSurface(picturePixels(kFramePixels, 0.1, {kFillColour}, 5));
+  const surfacePointer window = createSurface(shown.width, shown.height);
+  pictureStretch stretch({kFrameWidth, kFrameHeight}, windowLayout{shown, shown, 0, 0, aspect}, 4);
+  for (auto _ : state) {
+    stretch.draw(*picture->sdlSurface, *window);
+    benchmark::DoNotOptimize(window->pixels);
+    benchmark::ClobberMemory();
+  }
+  setFrameBytes(state);
+}
+BENCHMARK(BM_stretchInProportion)->ArgNames({"scale", "mode"})->ArgsProduct({{1, 3}, {1, 2}});
 
 }  // namespace

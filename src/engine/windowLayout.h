@@ -8,8 +8,8 @@ namespace Sablewind {
 // What is drawn is always 640 x 400; a larger window shows it magnified.
 constexpr int kPictureWidth = 640;
 constexpr int kPictureHeight = 400;
-// The original screen was 4:3, its pixels 20 % taller than wide: in its proportions the
-// picture is 640 x 480.
+// The screens of the picture's era were 4:3: on one, each pixel of the 320 x 200 picture was
+// 20 % taller than wide. In those proportions the picture is 640 x 480.
 constexpr int kTallPictureHeight = 480;
 
 struct screenArea {

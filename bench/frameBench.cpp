@@ -19,7 +19,9 @@ using namespace Sablewind;
 
 using bench::frameSurface;
 using bench::kFrameBytes;
+using bench::kFrameHeight;
 using bench::kFramePixels;
+using bench::kFrameWidth;
 using bench::kGameHeight;
 using bench::kGameWidth;
 using bench::picturePixels;

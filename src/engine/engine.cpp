@@ -44,10 +44,9 @@ std::string engine::saveScreenshot() const {
 
 std::function<bool()> engine::passByPass(std::optional<uint32_t> passLimit,
                                          std::function<void(uint32_t)> beforePass) {
-  auto loop = std::make_shared<frameLoop>(
-      frameLoop::parts{*input, firstIntro, secondIntro, [this] { display->present(*screen); },
-                       [this] { gameStep(); },
-                       [this] { awaitPassStart([this] { return outOfSight(); }); }});
+  auto loop = std::make_shared<frameLoop>(frameLoop::parts{
+      *input, firstIntro, secondIntro, [this] { display->present(*screen); },
+      [this] { gameStep(); }, [this] { awaitPassStart([this] { return outOfSight(); }); }});
   return [this, loop, plan = frameLoop::schedule{passLimit, std::move(beforePass)}] {
     const bool ran = loop->step(plan);
     quit = loop->quit;

@@ -11,6 +11,7 @@ struct passes {
   double work;   // milliseconds each pass takes
   double asked;  // milliseconds each pass would sleep
   bool paced = true;
+  bool onClock = false;  // due on the clock's marks instead
 };
 
 // The passes run in each display frame starting at the given times.
@@ -23,7 +24,8 @@ std::vector<int> passesPerFrame(const passes& kind, const std::vector<double>& f
     double now = frameStart;
     while (schedule.passDue(kind.paced)) {
       ++count;
-      const bool more = schedule.passRan(now, now + kind.work, kind.asked);
+      const bool more = kind.onClock ? schedule.passRanOnClock(now, now + kind.work)
+                                     : schedule.passRan(now, now + kind.work, kind.asked);
       now += kind.work;
       if (!more) break;
     }
@@ -61,6 +63,20 @@ TEST(passSchedule, passesThatDoNotSleepFollowEachOtherUpToTheFramesBudget) {
 TEST(passSchedule, anUnpacedRunFillsEveryFrameToItsBudget) {
   for (int count : passesPerFrame({0.5, 10, false}, displayFrames(0, 100, 1000.0 / 60)))
     EXPECT_EQ(count, 24);
+}
+
+TEST(passSchedule, onTheClockPassesFallDueEveryTenMillisecondsWhateverTheirWork) {
+  // One pass at each 10 ms mark up to the last display frame, however long each takes up to
+  // the period and whatever the display rate: 100 passes a second.
+  for (double work : {0.5, 4.0, 9.5}) {
+    for (double interval : {1000.0 / 60, 1000.0 / 144}) {
+      const auto frames = displayFrames(0, 1000, interval);
+      const int marks = static_cast<int>(frames.back() / 10) + 1;
+      EXPECT_GE(marks, 99);
+      EXPECT_EQ(total(passesPerFrame({work, 0, true, true}, frames)), marks)
+          << work << " ms at " << interval;
+    }
+  }
 }
 
 TEST(passSchedule, afterAStallTheRunCatchesUpOnlyATenthOfASecond) {

@@ -13,6 +13,18 @@ uint8_t blendByte(int a, int b, int weight) {
   return static_cast<uint8_t>((a * (kWholeWeight - weight) + b * weight + kWholeWeight / 2) >> 8);
 }
 
+// blendByte for the four bytes of a pixel at once, two at a time: each 16-bit lane holds one
+// channel's a * (256 - weight) + b * weight + 128, at most 65408, so no lane carries into the
+// next.
+uint32_t blendPixel(uint32_t a, uint32_t b, uint32_t weight) {
+  constexpr uint32_t kLanes = 0x00FF00FF;
+  constexpr uint32_t kHalves = 0x00800080;
+  const uint32_t keep = kWholeWeight - weight;
+  const uint32_t even = ((a & kLanes) * keep + (b & kLanes) * weight + kHalves) >> 8 & kLanes;
+  const uint32_t odd = ((a >> 8 & kLanes) * keep + (b >> 8 & kLanes) * weight + kHalves) & ~kLanes;
+  return even | odd;
+}
+
 bool allSingle(const std::vector<stretchTap>& taps) {
   return std::all_of(taps.begin(), taps.end(),
                      [](const stretchTap& tap) { return tap.weight == 0; });
@@ -105,6 +117,15 @@ void pictureStretch::stretchRow(const uint8_t* source, uint8_t* out) const {
     return;
   }
   const int size = bytesPerPixel_;
+  if (size == 4) {
+    const auto* in = reinterpret_cast<const uint32_t*>(source);
+    auto* to = reinterpret_cast<uint32_t*>(out);
+    for (const stretchTap& tap : columns_)
+      *to++ = tap.weight == 0
+                  ? in[tap.first]
+                  : blendPixel(in[tap.first], in[tap.second], static_cast<uint32_t>(tap.weight));
+    return;
+  }
   for (const stretchTap& tap : columns_) {
     const uint8_t* first = source + tap.first * size;
     const uint8_t* second = source + tap.second * size;

@@ -209,8 +209,51 @@ TEST(pictureStretch, smoothAtAFractionAcrossFillsItsAreaAndLeavesTheBorder) {
       const uint32_t low = pixel(*picture, column.first, row.first);
       const uint32_t high = pixel(*picture, column.second, row.second);
       ASSERT_TRUE(between(shown, low, high)) << x << ", " << y;
+      if (row.weight != 0) continue;
+      // Across alone, a shown pixel is the linear step between its two columns, byte by byte.
+      uint32_t expected = 0;
+      blendBytes({reinterpret_cast<const uint8_t*>(&low), 4},
+                 {reinterpret_cast<const uint8_t*>(&high), 4},
+                 {reinterpret_cast<uint8_t*>(&expected), 4}, column.weight);
+      ASSERT_EQ(shown, expected) << x << ", " << y;
     }
   }
+}
+
+TEST(pictureStretch, smoothAcrossBlendsEachByteOfAPixelOnItsOwn) {
+  // Five columns a, b, a, b, a shown as six: shown column 2 is b blended 171/256 towards a,
+  // column 3 is a blended 85/256 towards b, the others are the picture's own.
+  const struct {
+    uint32_t a, b;
+  } pairs[] = {{0xFFFFFFFF, 0x00000000}, {0x00FF00FF, 0xFF00FF00}, {0x80808080, 0x7F7F7F7F},
+               {0x01FE01FE, 0xFE01FE01}, {0x12345678, 0x9ABCDEF0}, {0xFF000000, 0x000000FF}};
+  for (const auto& pair : pairs) {
+    auto picture = createSurface(5, 1);
+    for (int x = 0; x < 5; ++x) pixel(*picture, x, 0) = x % 2 ? pair.b : pair.a;
+    auto window = windowOf(6, 1);
+    pictureStretch({5, 1}, windowLayout{{6, 1}, {6, 1}, 0, 0, aspectMode::smooth}, 4)
+        .draw(*picture, *window);
+    const auto columns = sharpBilinearTaps(5, 6);
+    for (int x = 0; x < 6; ++x) {
+      const uint32_t low = pixel(*picture, columns[x].first, 0);
+      const uint32_t high = pixel(*picture, columns[x].second, 0);
+      uint32_t expected = 0;
+      blendBytes({reinterpret_cast<const uint8_t*>(&low), 4},
+                 {reinterpret_cast<const uint8_t*>(&high), 4},
+                 {reinterpret_cast<uint8_t*>(&expected), 4}, columns[x].weight);
+      EXPECT_EQ(pixel(*window, x, 0), expected)
+          << std::hex << pair.a << " " << pair.b << " at " << x;
+    }
+  }
+  // Worked by hand: black and white columns, where shown columns 2 and 3 both weigh the white
+  // one 85/256: (255 * 85 + 128) / 256 = 85 in every byte.
+  auto picture = createSurface(5, 1);
+  for (int x = 0; x < 5; ++x) pixel(*picture, x, 0) = x % 2 ? 0xFFFFFFFF : 0;
+  auto window = windowOf(6, 1);
+  pictureStretch({5, 1}, windowLayout{{6, 1}, {6, 1}, 0, 0, aspectMode::smooth}, 4)
+      .draw(*picture, *window);
+  EXPECT_EQ(pixel(*window, 2, 0), 0x55555555u);
+  EXPECT_EQ(pixel(*window, 3, 0), 0x55555555u);
 }
 
 TEST(pictureStretch, smoothOnPixelsWithoutWholeByteChannelsDrawsNearestRows) {

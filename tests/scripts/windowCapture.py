@@ -140,10 +140,12 @@ class xServer:
             self.run(["xwd", "-silent"] + target + ["-out", dump.name])
             return read_xwd(dump.name)
 
-    def capture_when_still(self, window="root", timeout=40):
+    def capture_when_still(self, window="root", timeout=120):
         """A capture of the level (the title over the panel, or a room whose health bar has
         filled) once it has stopped changing: two captures a quarter of a second apart agree
-        and show more colours than a 16-colour logo has."""
+        and show more colours than a 16-colour logo has. The timeout is generous: with every
+        scenario and the rest of the suite at once, and in a sanitizer build, the 543 passes of
+        the logos alone can take tens of seconds."""
         deadline = time.time() + timeout
         previous = self.capture(window)
         while time.time() < deadline:

@@ -243,9 +243,10 @@ def room_back_buffer():
 
 def wait_for_room(run, window_id, room):
     """A capture of the window once it is still and shows room 1 (its back buffer, by F12)."""
-    deadline = time.time() + 60
+    # A sanitizer build takes a while to reach the room.
+    deadline = time.time() + 150
     while time.time() < deadline:
-        shown = run.server.capture_when_still(window_id)
+        shown = run.server.capture_when_still(window_id, max(1, deadline - time.time()))
         if run.screenshot(window_id)[2] == room[2] and run.server.capture(window_id)[2] == shown[2]:
             return shown
     raise RuntimeError("the window did not come to show room 1")
@@ -351,28 +352,35 @@ def square_as_dumped():
     return window_as_dumped(["--scale", "2"], (1280, 800), 2, False)
 
 
+def fullscreen_as_dumped(arguments, left, top, width, height):
+    """The screen shows the picture at (left, top) on black, equal to --dump-shown."""
+    what = " ".join(arguments + ["--fullscreen"])
+    with xServer(1400, 900) as server:
+        capture, shown, dump = shown_run(server, arguments + ["--fullscreen"], "root")
+    if shown[:2] != (width, height) or region(capture, left, top, width, height) != shown:
+        raise RuntimeError("%s: the screen at (%d, %d) is not what --dump-shown wrote (%dx%d)"
+                           % (what, left, top, *shown[:2]))
+    border = [value for y, row in enumerate(capture[2]) for x, value in enumerate(row)
+              if not (left <= x < left + width and top <= y < top + height)]
+    if any(border):
+        raise RuntimeError("%s: the border around the picture is not black" % what)
+    return what, shown, dump
+
+
 def fullscreen_in_proportion():
     """--aspect --fullscreen on 1400 x 900: 640 x 480 (the largest whole factor) at (380, 210) on
-    black, equal to --dump-shown; smooth fills the height, 1200 x 900 at (100, 0)."""
-    notes = []
-    for arguments, (left, top, width, height) in ((["--aspect"], (380, 210, 640, 480)),
-                                                  (["--aspect", "smooth"], (100, 0, 1200, 900))):
-        what = " ".join(arguments + ["--fullscreen"])
-        with xServer(1400, 900) as server:
-            capture, shown, dump = shown_run(server, arguments + ["--fullscreen"], "root")
-        if shown[:2] != (width, height) or region(capture, left, top, width, height) != shown:
-            raise RuntimeError("%s: the screen at (%d, %d) is not what --dump-shown wrote (%dx%d)"
-                               % (what, left, top, *shown[:2]))
-        border = [value for y, row in enumerate(capture[2]) for x, value in enumerate(row)
-                  if not (left <= x < left + width and top <= y < top + height)]
-        if any(border):
-            raise RuntimeError("%s: the border around the picture is not black" % what)
-        if arguments == ["--aspect"]:
-            faults = row_faults(shown, dump, 1, False)
-            if faults:
-                raise RuntimeError("%s: %s" % (what, "; ".join(faults)))
-        notes.append("%s: %dx%d at (%d, %d) = --dump-shown" % (what, width, height, left, top))
-    return "; ".join(notes)
+    black, equal to --dump-shown, every row a back-buffer row."""
+    what, shown, dump = fullscreen_as_dumped(["--aspect"], 380, 210, 640, 480)
+    faults = row_faults(shown, dump, 1, False)
+    if faults:
+        raise RuntimeError("%s: %s" % (what, "; ".join(faults)))
+    return "%s: 640x480 at (380, 210) = --dump-shown" % what
+
+
+def smooth_fullscreen_in_proportion():
+    """--aspect smooth --fullscreen on 1400 x 900: the largest 4:3 area, 1200 x 900 at (100, 0)."""
+    what, _, _ = fullscreen_as_dumped(["--aspect", "smooth"], 100, 0, 1200, 900)
+    return "%s: 1200x900 at (100, 0) = --dump-shown" % what
 
 
 def paused_while_unmapped():
@@ -406,7 +414,8 @@ def paused_while_unmapped():
 
 
 SCENARIOS = [scaled_windows, fitting_the_desktop, fullscreen, alt_enter, mouse_motion, in_proportion,
-             smooth_in_proportion, square_as_dumped, fullscreen_in_proportion, paused_while_unmapped]
+             smooth_in_proportion, square_as_dumped, fullscreen_in_proportion,
+             smooth_fullscreen_in_proportion, paused_while_unmapped]
 
 
 def attempt(scenario):

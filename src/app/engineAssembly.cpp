@@ -43,9 +43,10 @@ void engine::build() {
   level = std::make_unique<Sablewind::level>(this, levelNumber);
 }
 
+// The back buffer filled with 255 and the HUD's tick over it (drawn as one), the level's tick
+// and the engine's own.
 void engine::gameStep() {
-  screen->fill(kFillColour);
-  hud->tick();
+  hud->drawOverFill();
   level->tick();
   tick();
 }

@@ -44,6 +44,11 @@ pixelBlock<const uint32_t> blockOf(const graphicSurface& surface) {
           static_cast<std::size_t>(sdl.h), static_cast<std::size_t>(sdl.w)};
 }
 
+// The pixels a source draws at the top-left corner: none for a null source.
+pixelBlock<const uint32_t> drawnBlock(const graphicSurface* source) {
+  return source ? blockOf(*source) : pixelBlock<const uint32_t>{};
+}
+
 // The part of block from row top and column left on, as far as the block goes.
 template <typename pixel>
 pixelBlock<pixel> from(pixelBlock<pixel> block, int top, int left) {
@@ -104,6 +109,13 @@ void blitArea(const graphicSurface& source, const pixelArea& area, graphicSurfac
   blitBlock(to, from(blockOf(source), top, left), firstKey, secondKey);
 }
 
+// The fill and the blit in one pass: the destination pixels the source covers come from the
+// source (the fill value where it is a key), the others are filled.
+void fillAndBlit(const graphicSurface* source, graphicSurface& destination, uint32_t fillValue,
+                 uint32_t firstKey, uint32_t secondKey) {
+  fillAndBlitBlock(blockOf(destination), drawnBlock(source), fillValue, firstKey, secondKey);
+}
+
 void fade(graphicSurface& surface, uint16_t fadeLevel) {
   fadeRun(surface.pixels(), fadeLevel);
 }
@@ -112,8 +124,7 @@ void fade(graphicSurface& surface, uint16_t fadeLevel) {
 // together, the rest only faded. Every pixel's fade depends on that pixel alone, so this is
 // the blit followed by the fade.
 void blitAndFade(const graphicSurface* source, graphicSurface& destination, uint16_t fadeLevel) {
-  const pixelBlock<const uint32_t> drawn = source ? blockOf(*source) : pixelBlock<const uint32_t>{};
-  blitAndFadeBlock(blockOf(destination), drawn, kBlack, kFillColour, fadeLevel);
+  blitAndFadeBlock(blockOf(destination), drawnBlock(source), kBlack, kFillColour, fadeLevel);
 }
 
 }  // namespace Sablewind

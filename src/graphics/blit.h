@@ -35,6 +35,10 @@ pixelArea eraseBlit(const graphicSurface* source, uint16_t row, uint16_t column,
 // are pixels of both surfaces).
 void blitArea(const graphicSurface& source, const pixelArea& area, graphicSurface& destination,
               uint32_t firstKey, uint32_t secondKey);
+// Fills the destination with fillValue and blits the source (which may be null) at row 0,
+// column 0 over it, in one pass.
+void fillAndBlit(const graphicSurface* source, graphicSurface& destination, uint32_t fillValue,
+                 uint32_t firstKey, uint32_t secondKey);
 // Lowers every pixel by the fade level 0x0RGB in the palettes' 3-bit channel steps.
 void fade(graphicSurface& surface, uint16_t fadeLevel);
 // Blits the source at the top-left corner leaving out black and blue, then fades the

@@ -271,6 +271,22 @@ HWY_INLINE void blitPixels(uint32_t* destination, const uint32_t* source, std::s
   });
 }
 
+// The blit of source onto pixels all of fillValue, without reading them: a keyed source pixel
+// gives fillValue. Where both keys are fillValue that is the source itself.
+HWY_INLINE void blitOntoFillPixels(uint32_t* destination, const uint32_t* source, std::size_t count,
+                                   uint32_t fillValue, uint32_t firstKey, uint32_t secondKey) {
+  if (firstKey == fillValue && secondKey == fillValue) {
+    overPixels(count, [=](auto d, std::size_t i)
+                          HWY_ATTR { hn::StoreU(hn::LoadU(d, source + i), d, destination + i); });
+    return;
+  }
+  overPixels(count, [=](auto d, std::size_t i) HWY_ATTR {
+    const auto drawn =
+        keyedCopy(d, hn::LoadU(d, source + i), hn::Set(d, fillValue), firstKey, secondKey);
+    hn::StoreU(drawn, d, destination + i);
+  });
+}
+
 HWY_INLINE void erasePixels(uint32_t* destination, const uint32_t* source, std::size_t count) {
   overPixels(count, [=](auto d, std::size_t i) HWY_ATTR {
     const auto from = hn::LoadU(d, source + i);
@@ -307,6 +323,18 @@ HWY_FLATTEN void eraseBlockPixels(pixelBlock<uint32_t> to, pixelBlock<const uint
 }
 
 // from is no larger than to in either direction.
+HWY_FLATTEN void fillAndBlitBlockPixels(pixelBlock<uint32_t> to, pixelBlock<const uint32_t> from,
+                                        uint32_t fillValue, uint32_t firstKey, uint32_t secondKey) {
+  for (std::size_t y = 0; y < to.rows; ++y) {
+    uint32_t* row = to.first + y * to.stride;
+    const std::size_t drawn = y < from.rows ? from.columns : 0;
+    if (drawn > 0)
+      blitOntoFillPixels(row, from.first + y * from.stride, drawn, fillValue, firstKey, secondKey);
+    fillPixels(row + drawn, to.columns - drawn, fillValue);
+  }
+}
+
+// from is no larger than to in either direction.
 HWY_FLATTEN void blitAndFadeBlockPixels(pixelBlock<uint32_t> to, pixelBlock<const uint32_t> from,
                                         uint32_t firstKey, uint32_t secondKey, uint16_t fadeLevel) {
   for (std::size_t y = 0; y < to.rows; ++y) {
@@ -337,6 +365,7 @@ HWY_EXPORT(mapPixels);
 HWY_EXPORT(fadePixels);
 HWY_EXPORT(blitBlockPixels);
 HWY_EXPORT(eraseBlockPixels);
+HWY_EXPORT(fillAndBlitBlockPixels);
 HWY_EXPORT(blitAndFadeBlockPixels);
 HWY_EXPORT(chosenTarget);
 
@@ -352,6 +381,12 @@ std::size_t shorter(std::span<uint32_t> destination, std::size_t otherSize) {
 void cutToCommon(pixelBlock<uint32_t>& destination, pixelBlock<const uint32_t>& source) {
   destination.rows = source.rows = std::min(destination.rows, source.rows);
   destination.columns = source.columns = std::min(destination.columns, source.columns);
+}
+
+// The source cut to the rows and columns of the destination.
+void cutToFit(pixelBlock<const uint32_t>& source, const pixelBlock<uint32_t>& destination) {
+  source.rows = std::min(source.rows, destination.rows);
+  source.columns = std::min(source.columns, destination.columns);
 }
 
 }  // namespace
@@ -389,10 +424,15 @@ void eraseBlock(pixelBlock<uint32_t> destination, pixelBlock<const uint32_t> sou
   HWY_DYNAMIC_DISPATCH(eraseBlockPixels)(destination, source);
 }
 
+void fillAndBlitBlock(pixelBlock<uint32_t> destination, pixelBlock<const uint32_t> source,
+                      uint32_t fillValue, uint32_t firstKey, uint32_t secondKey) {
+  cutToFit(source, destination);
+  HWY_DYNAMIC_DISPATCH(fillAndBlitBlockPixels)(destination, source, fillValue, firstKey, secondKey);
+}
+
 void blitAndFadeBlock(pixelBlock<uint32_t> destination, pixelBlock<const uint32_t> source,
                       uint32_t firstKey, uint32_t secondKey, uint16_t fadeLevel) {
-  source.rows = std::min(source.rows, destination.rows);
-  source.columns = std::min(source.columns, destination.columns);
+  cutToFit(source, destination);
   HWY_DYNAMIC_DISPATCH(blitAndFadeBlockPixels)(destination, source, firstKey, secondKey, fadeLevel);
 }
 

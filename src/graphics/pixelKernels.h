@@ -43,6 +43,10 @@ void blitBlock(pixelBlock<uint32_t> destination, pixelBlock<const uint32_t> sour
                uint32_t firstKey, uint32_t secondKey);
 // Sets to 0 the destination pixels equal to their source pixel, where that is not 255.
 void eraseBlock(pixelBlock<uint32_t> destination, pixelBlock<const uint32_t> source);
+// The fill of the whole destination with fillValue followed by the blit of the source onto its
+// top-left corner, in one pass that never reads the destination.
+void fillAndBlitBlock(pixelBlock<uint32_t> destination, pixelBlock<const uint32_t> source,
+                      uint32_t fillValue, uint32_t firstKey, uint32_t secondKey);
 // The blit of the source onto the destination's top-left corner followed by the fade of the
 // whole destination, in one pass.
 void blitAndFadeBlock(pixelBlock<uint32_t> destination, pixelBlock<const uint32_t> source,

@@ -18,8 +18,8 @@ namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
 // One source row and the output rows it makes: upper takes its corners from above, lower (where
-// there is one) from below.
-template <typename pixel>
+// there is one, hasLower) from below.
+template <typename pixel, bool hasLower>
 struct rowPair {
   pixel* upper;
   pixel* lower;
@@ -30,44 +30,53 @@ struct rowPair {
 
 // The two output pixels of each column of one output row, from near, the vertical neighbour on
 // its side: where edges meet (noEdges is false), an output pixel takes near where its side
-// neighbour equals it.
+// neighbour equals it (nearLeft, nearRight).
 template <class D, class V, class M>
-HWY_INLINE void scaleColumns(D d, hn::TFromD<D>* out, V near, V left, V middle, V right,
-                             M noEdges) {
-  const V even = hn::IfThenElse(hn::AndNot(noEdges, hn::Eq(left, near)), near, middle);
-  const V odd = hn::IfThenElse(hn::AndNot(noEdges, hn::Eq(right, near)), near, middle);
-  hn::StoreInterleaved2(even, odd, d, out);
+HWY_INLINE void storeCorners(D d, hn::TFromD<D>* out, V near, V middle, M noEdges, M nearLeft,
+                             M nearRight) {
+  hn::StoreInterleaved2(hn::IfThenElse(hn::AndNot(noEdges, nearLeft), near, middle),
+                        hn::IfThenElse(hn::AndNot(noEdges, nearRight), near, middle), d, out);
 }
 
-// No edges meet where the vertical or the horizontal neighbours are equal; where that holds for
-// the whole vector, the block of each pixel is the pixel itself.
-template <class D, typename pixel, class V>
-HWY_INLINE void scaleBoth(D d, const rowPair<pixel>& rows, std::size_t x, V left, V middle,
-                          V right) {
+// No edges meet where the vertical or the horizontal neighbours are equal, and where they meet
+// a corner changes only where a side neighbour equals the vertical one. Most vectors have no
+// edges (flat areas) and most others no such corner (straight edges): there the block of each
+// pixel is the pixel itself, and the cheaper tests come first.
+template <class D, typename pixel, bool hasLower, class V>
+HWY_INLINE void scaleBoth(D d, const rowPair<pixel, hasLower>& rows, std::size_t x, V left,
+                          V middle, V right) {
   const V up = hn::LoadU(d, rows.above + x);
   const V down = hn::LoadU(d, rows.below + x);
   const auto noEdges = hn::Or(hn::Eq(up, down), hn::Eq(left, right));
-  if (hn::AllTrue(d, noEdges)) {
-    hn::StoreInterleaved2(middle, middle, d, rows.upper + 2 * x);
-    if (rows.lower != nullptr) hn::StoreInterleaved2(middle, middle, d, rows.lower + 2 * x);
-    return;
+  if (!hn::AllTrue(d, noEdges)) {
+    const auto upLeft = hn::Eq(left, up);
+    const auto upRight = hn::Eq(right, up);
+    const auto downLeft = hn::Eq(left, down);
+    const auto downRight = hn::Eq(right, down);
+    auto corners = hn::Or(upLeft, upRight);
+    if constexpr (hasLower) corners = hn::Or(corners, hn::Or(downLeft, downRight));
+    if (!hn::AllFalse(d, hn::AndNot(noEdges, corners))) {
+      storeCorners(d, rows.upper + 2 * x, up, middle, noEdges, upLeft, upRight);
+      if constexpr (hasLower)
+        storeCorners(d, rows.lower + 2 * x, down, middle, noEdges, downLeft, downRight);
+      return;
+    }
   }
-  scaleColumns(d, rows.upper + 2 * x, up, left, middle, right, noEdges);
-  if (rows.lower != nullptr)
-    scaleColumns(d, rows.lower + 2 * x, down, left, middle, right, noEdges);
+  hn::StoreInterleaved2(middle, middle, d, rows.upper + 2 * x);
+  if constexpr (hasLower) hn::StoreInterleaved2(middle, middle, d, rows.lower + 2 * x);
 }
 
 // The columns from x on that d holds; every one of them has both side neighbours.
-template <class D, typename pixel>
-HWY_INLINE void scaleInner(D d, const rowPair<pixel>& rows, std::size_t x) {
+template <class D, typename pixel, bool hasLower>
+HWY_INLINE void scaleInner(D d, const rowPair<pixel, hasLower>& rows, std::size_t x) {
   scaleBoth(d, rows, x, hn::LoadU(d, rows.centre + x - 1), hn::LoadU(d, rows.centre + x),
             hn::LoadU(d, rows.centre + x + 1));
 }
 
 // Column x alone, whose missing side neighbours (left of the first column, right of the last)
 // are the pixel itself.
-template <typename pixel>
-HWY_INLINE void scaleEdge(const rowPair<pixel>& rows, std::size_t x, std::size_t width) {
+template <typename pixel, bool hasLower>
+HWY_INLINE void scaleEdge(const rowPair<pixel, hasLower>& rows, std::size_t x, std::size_t width) {
   const hn::CappedTag<pixel, 1> one;
   const auto middle = hn::LoadU(one, rows.centre + x);
   const auto left = x > 0 ? hn::LoadU(one, rows.centre + x - 1) : middle;
@@ -87,8 +96,8 @@ HWY_INLINE std::size_t columnsPastAlignment(D d, const pixel* out, std::size_t x
 // which may overlap since a column's output depends on the source alone: the first vector from
 // column 1, then vectors whose stores are aligned, and the last one ending at the last inner
 // column. Rows with fewer inner columns than a vector has go one column at a time.
-template <typename pixel>
-HWY_INLINE void scaleRows(const rowPair<pixel>& rows, std::size_t width) {
+template <typename pixel, bool hasLower>
+HWY_INLINE void scaleRows(const rowPair<pixel, hasLower>& rows, std::size_t width) {
   if (width == 0) return;
   scaleEdge(rows, 0, width);
   if (width == 1) return;
@@ -110,13 +119,13 @@ HWY_INLINE void scaleRows(const rowPair<pixel>& rows, std::size_t width) {
 template <typename pixel>
 void scaleRowOf(pixel* out, const pixel* near, const pixel* centre, const pixel* far,
                 std::size_t width) {
-  scaleRows(rowPair<pixel>{out, nullptr, near, centre, far}, width);
+  scaleRows(rowPair<pixel, false>{out, nullptr, near, centre, far}, width);
 }
 
 template <typename pixel>
 void scaleRowPairOf(pixel* upperOut, pixel* lowerOut, const pixel* above, const pixel* centre,
                     const pixel* below, std::size_t width) {
-  scaleRows(rowPair<pixel>{upperOut, lowerOut, above, centre, below}, width);
+  scaleRows(rowPair<pixel, true>{upperOut, lowerOut, above, centre, below}, width);
 }
 
 void scaleRow8(uint8_t* out, const uint8_t* near, const uint8_t* centre, const uint8_t* far,

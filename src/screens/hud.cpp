@@ -17,9 +17,21 @@ hud::hud(Sablewind::engine* owner) : graphicImage(320, 200), engineObject(owner)
 bool hud::tick() {
   graphicSurface& screen = *engine->screen;
   blit(this, 0, 0, screen, kFillColour, kFillColour);
+  drawBars(screen);
+  return true;
+}
+
+// The panel covers the whole back buffer and its key is the fill colour, so the fill followed
+// by the panel's blit leaves a copy of the panel; one pass writes it without the fill.
+void hud::drawOverFill() {
+  graphicSurface& screen = *engine->screen;
+  fillAndBlit(this, screen, kFillColour, kFillColour, kFillColour);
+  drawBars(screen);
+}
+
+void hud::drawBars(graphicSurface& screen) const {
   blitArea(*playerLayer, playerDrawn_, screen, kFillColour, kFillColour);
   blitArea(*enemyLayer, enemyDrawn_, screen, kFillColour, kFillColour);
-  return true;
 }
 
 void hud::stepPlayerBar(int16_t target) {

@@ -24,6 +24,9 @@ class hud : public graphicImage, public engineObject {
 
   // Blits the panel, the player layer and the enemy layer onto the back buffer.
   bool tick() override;
+  // What filling the back buffer with 255 and then tick draw, with the fill and the panel in
+  // one pass: the game step's first drawing.
+  void drawOverFill();
   // Moves the player bar one piece towards target: growing draws the next piece, shrinking
   // erases the highest one (what it drew turns black).
   void stepPlayerBar(int16_t target);
@@ -41,6 +44,7 @@ class hud : public graphicImage, public engineObject {
 
  private:
   static std::unique_ptr<graphicImage> emptyLayer();
+  void drawBars(graphicSurface& screen) const;
   static byteReader image();
 
   // The part of each layer that pieces have been drawn into since it was last emptied; the

@@ -375,6 +375,34 @@ TEST_P(everyKernelTarget, BlitAndFadeOfSurfacesIsTheBlitFollowedByTheFade) {
     }
 }
 
+// The one-pass fillAndBlit against the fill followed by the blit, for sources smaller than,
+// as large as and larger than the back buffer, and for none; with the keys the fill value (the
+// HUD's panel), other keys, and a fill value that is no key.
+TEST_P(everyKernelTarget, FillAndBlitOfSurfacesIsTheFillFollowedByTheBlit) {
+  pixelSource values(11);
+  const std::pair<int, int> sourceSizes[] = {{640, 400}, {100, 37}, {13, 5}, {700, 450}, {0, 0}};
+  struct {
+    uint32_t fill, firstKey, secondKey;
+  } const colours[] = {{kFillColour, kFillColour, kFillColour},
+                       {kFillColour, kBlack, kFillColour},
+                       {0x123456, kFillColour, kFillColour}};
+  for (const auto& [width, height] : sourceSizes)
+    for (const auto& [fill, firstKey, secondKey] : colours) {
+      const auto sourcePixels = values.pixels(static_cast<std::size_t>(width * height));
+      const auto picture = testing::surfaceWithPixels(width, height, sourcePixels);
+      const graphicSurface* source = width == 0 ? nullptr : picture.get();
+      const auto screenPixels = values.pixels(640 * 400);
+      auto once = testing::surfaceWithPixels(640, 400, screenPixels);
+      auto twice = testing::surfaceWithPixels(640, 400, screenPixels);
+      fillAndBlit(source, *once, fill, firstKey, secondKey);
+      twice->fill(fill);
+      blit(source, 0, 0, *twice, firstKey, secondKey);
+      ASSERT_EQ(testing::pixelsOf(*once), testing::pixelsOf(*twice))
+          << width << " x " << height << ", fill " << std::hex << fill << ", keys " << firstKey
+          << " and " << secondKey;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(runnable, everyKernelTarget, ::testing::ValuesIn(runnableKernelTargets()),
                          [](const auto& info) { return kernelTargetName(info.param); });
 

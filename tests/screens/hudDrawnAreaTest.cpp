@@ -1,5 +1,6 @@
 // The panel's tick copies only the part of each bar layer that pieces were drawn into; the
-// frames it gives must be those of copying both whole layers, whatever the bars did.
+// frames it gives must be those of copying both whole layers, whatever the bars did. The game
+// step's drawing of the fill and the tick in one must give the frames of the two.
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,40 @@ TEST(hudDrawnArea, EveryFrameEqualsTheCopyOfBothWholeLayers) {
     std::copy(before.begin(), before.end(), machine->screen->pixels().begin());
     status.tick();
     ASSERT_EQ(testing::pixelsOf(*machine->screen), wholeLayersFrame(status, before)) << name;
+  }
+}
+
+// The game step draws the fill and the HUD's tick as one: its frame must be theirs, whatever
+// the back buffer held and whatever the panel holds, key pixels included.
+TEST(hudDrawnArea, DrawingOverTheFillEqualsTheFillFollowedByTheTick) {
+  testing::screenDataSet data;
+  auto machine = data.startEngine();
+  Sablewind::hud& status = *machine->hud;
+  for (int call = 0; call < 20; ++call) status.stepPlayerBar(33);
+  status.stepEnemyBar(2);
+  status.stepEnemyBar(2);
+  std::mt19937 random(12);
+  const std::pair<const char*, std::function<void()>> panels[] = {
+      {"the panel as loaded", [] {}},
+      {"with key pixels",
+       [&] {
+         for (uint32_t& pixel : status.pixels())
+           if (random() % 5 == 0) pixel = kFillColour;
+       }},
+      {"blank", [&] { status.fill(kFillColour); }},
+  };
+  for (const auto& [name, change] : panels) {
+    change();
+    std::vector<uint32_t> before(640 * 400);
+    for (auto& pixel : before) pixel = static_cast<uint32_t>(random());
+    std::copy(before.begin(), before.end(), machine->screen->pixels().begin());
+    machine->screen->fill(kFillColour);
+    status.tick();
+    const auto expected = testing::pixelsOf(*machine->screen);
+
+    std::copy(before.begin(), before.end(), machine->screen->pixels().begin());
+    status.drawOverFill();
+    ASSERT_EQ(testing::pixelsOf(*machine->screen), expected) << name;
   }
 }
 

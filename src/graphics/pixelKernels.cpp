@@ -31,8 +31,9 @@ template <class Body>
 HWY_INLINE void overPixels(std::size_t count, const Body& body) {
   const pixelTag d;
   const std::size_t lanes = hn::Lanes(d);
+  const std::size_t groupsEnd = count - count % (4 * lanes);
   std::size_t i = 0;
-  for (; i + 4 * lanes <= count; i += 4 * lanes) {
+  for (; i < groupsEnd; i += 4 * lanes) {
     body(d, i);
     body(d, i + lanes);
     body(d, i + 2 * lanes);
@@ -94,9 +95,12 @@ HWY_INLINE V fadeChannelwise(D d, V pixels, uint32_t steps) {
   return lowerGridPixels(d, onGrid(d, pixels) ? pixels : gridPixel(d, pixels), steps);
 }
 
-template <class D, class V>
-HWY_INLINE V fadeKnowingGrid(D d, V pixels, uint32_t steps, bool allOnGrid) {
-  return allOnGrid ? lowerGridPixels(d, pixels, steps) : fadeChannelwise(d, pixels, steps);
+// The channelwise fade of count drawn pixels stored unfaded at pixels, out of the loop of the
+// pixels on the grid so that the loop keeps its vectors in registers.
+HWY_NOINLINE void fadeStoredChannelwise(uint32_t* pixels, std::size_t count, uint32_t steps) {
+  const pixelTag d;
+  for (std::size_t i = 0; i < count; i += hn::Lanes(d))
+    hn::StoreU(fadeChannelwise(d, hn::LoadU(d, pixels + i), steps), d, pixels + i);
 }
 
 // A channel that went below zero borrowed from the next one up and reads 8 or more in its four
@@ -136,8 +140,32 @@ constexpr bool isChannelwiseFadeLevel(uint16_t level) {
   return (level & 0xF) <= 8 && ((level >> 4) & 0xF) <= 8 && ((level >> 8) & 0xF) <= 8;
 }
 
+template <class V>
+HWY_INLINE V orOf(V only) {
+  return only;
+}
+
+template <class V, class... Rest>
+HWY_INLINE V orOf(V first, Rest... rest) {
+  return hn::Or(first, orOf(rest...));
+}
+
+// Vectors of drawn pixels faded at a channelwise level and stored one after the other from
+// out on. One test of the grid serves them all; the vectors are kept as separate values rather
+// than in an array, since some vector types have no size.
+template <class D, class... V>
+HWY_INLINE void fadeGroup(D d, uint32_t* out, uint32_t steps, V... drawn) {
+  std::size_t at = 0;
+  if (onGrid(d, orOf(drawn...))) {
+    ((hn::StoreU(lowerGridPixels(d, drawn, steps), d, out + at), at += hn::Lanes(d)), ...);
+    return;
+  }
+  ((hn::StoreU(drawn, d, out + at), at += hn::Lanes(d)), ...);
+  fadeStoredChannelwise(out, at, steps);
+}
+
 // Faded pixels from the pixels drawn(d, i) gives, stored back at i. At a channelwise level
-// four vectors share one test of the grid.
+// eight vectors share one test of the grid.
 template <class Drawn>
 HWY_INLINE void fadeDrawn(uint32_t* pixels, std::size_t count, uint16_t fadeLevel,
                           const Drawn& drawn) {
@@ -150,17 +178,12 @@ HWY_INLINE void fadeDrawn(uint32_t* pixels, std::size_t count, uint16_t fadeLeve
   const uint32_t steps = channelSteps(fadeLevel);
   const pixelTag d;
   const std::size_t lanes = hn::Lanes(d);
+  const std::size_t groupsEnd = count - count % (8 * lanes);
   std::size_t i = 0;
-  for (; i + 4 * lanes <= count; i += 4 * lanes) {
-    const auto first = drawn(d, i);
-    const auto second = drawn(d, i + lanes);
-    const auto third = drawn(d, i + 2 * lanes);
-    const auto fourth = drawn(d, i + 3 * lanes);
-    const bool allOnGrid = onGrid(d, hn::Or(hn::Or(first, second), hn::Or(third, fourth)));
-    hn::StoreU(fadeKnowingGrid(d, first, steps, allOnGrid), d, pixels + i);
-    hn::StoreU(fadeKnowingGrid(d, second, steps, allOnGrid), d, pixels + i + lanes);
-    hn::StoreU(fadeKnowingGrid(d, third, steps, allOnGrid), d, pixels + i + 2 * lanes);
-    hn::StoreU(fadeKnowingGrid(d, fourth, steps, allOnGrid), d, pixels + i + 3 * lanes);
+  for (; i < groupsEnd; i += 8 * lanes) {
+    auto at = [=](std::size_t vector) { return i + vector * lanes; };
+    fadeGroup(d, pixels + i, steps, drawn(d, at(0)), drawn(d, at(1)), drawn(d, at(2)),
+              drawn(d, at(3)), drawn(d, at(4)), drawn(d, at(5)), drawn(d, at(6)), drawn(d, at(7)));
   }
   overPixels(count - i, [=](auto part, std::size_t at) HWY_ATTR {
     hn::StoreU(fadeChannelwise(part, drawn(part, i + at), steps), part, pixels + i + at);

@@ -41,8 +41,7 @@ void headlessGame::composeRoom(room& shown) {
   const int16_t health = engine_->player->health;
   while (panel.playerBarLevel != health) panel.stepPlayerBar(health);
   panel.resetEnemyBar();
-  engine_->screen->fill(kFillColour);
-  panel.tick();
+  panel.drawOverFill();
   shown.tick();
 }
 

@@ -345,28 +345,36 @@ HWY_FLATTEN void eraseBlockPixels(pixelBlock<uint32_t> to, pixelBlock<const uint
     erasePixels(to.first + y * to.stride, from.first + y * from.stride, to.columns);
 }
 
+// Each row of to: where from has that row, corner(row, its source row, from.columns) for the
+// columns from covers; then rest(the row's first pixel past them, how many are left).
 // from is no larger than to in either direction.
-HWY_FLATTEN void fillAndBlitBlockPixels(pixelBlock<uint32_t> to, pixelBlock<const uint32_t> from,
-                                        uint32_t fillValue, uint32_t firstKey, uint32_t secondKey) {
+template <class Corner, class Rest>
+HWY_INLINE void overRowsFromCorner(pixelBlock<uint32_t> to, pixelBlock<const uint32_t> from,
+                                   const Corner& corner, const Rest& rest) {
   for (std::size_t y = 0; y < to.rows; ++y) {
     uint32_t* row = to.first + y * to.stride;
     const std::size_t drawn = y < from.rows ? from.columns : 0;
-    if (drawn > 0)
-      blitOntoFillPixels(row, from.first + y * from.stride, drawn, fillValue, firstKey, secondKey);
-    fillPixels(row + drawn, to.columns - drawn, fillValue);
+    if (drawn > 0) corner(row, from.first + y * from.stride, drawn);
+    rest(row + drawn, to.columns - drawn);
   }
 }
 
-// from is no larger than to in either direction.
+HWY_FLATTEN void fillAndBlitBlockPixels(pixelBlock<uint32_t> to, pixelBlock<const uint32_t> from,
+                                        uint32_t fillValue, uint32_t firstKey, uint32_t secondKey) {
+  overRowsFromCorner(
+      to, from,
+      [=](uint32_t* row, const uint32_t* source, std::size_t count)
+          HWY_ATTR { blitOntoFillPixels(row, source, count, fillValue, firstKey, secondKey); },
+      [=](uint32_t* row, std::size_t count) HWY_ATTR { fillPixels(row, count, fillValue); });
+}
+
 HWY_FLATTEN void blitAndFadeBlockPixels(pixelBlock<uint32_t> to, pixelBlock<const uint32_t> from,
                                         uint32_t firstKey, uint32_t secondKey, uint16_t fadeLevel) {
-  for (std::size_t y = 0; y < to.rows; ++y) {
-    uint32_t* row = to.first + y * to.stride;
-    const std::size_t drawn = y < from.rows ? from.columns : 0;
-    if (drawn > 0)
-      blitAndFadePixels(row, from.first + y * from.stride, drawn, firstKey, secondKey, fadeLevel);
-    fadePixels(row + drawn, to.columns - drawn, fadeLevel);
-  }
+  overRowsFromCorner(
+      to, from,
+      [=](uint32_t* row, const uint32_t* source, std::size_t count)
+          HWY_ATTR { blitAndFadePixels(row, source, count, firstKey, secondKey, fadeLevel); },
+      [=](uint32_t* row, std::size_t count) HWY_ATTR { fadePixels(row, count, fadeLevel); });
 }
 
 // The instruction set the dispatch has chosen, as Highway's bit for it.

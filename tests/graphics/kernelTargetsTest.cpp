@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "graphics/blit.h"
@@ -354,50 +356,58 @@ TEST_P(everyKernelTarget, Scale2xRowsTakeTheirCornersFromTheNearRow) {
   }
 }
 
-// The one-pass blitAndFade against the blit and the fade done one after the other, for
-// sources smaller than, as large as and larger than the back buffer, and for none.
+// A one-pass kernel against the two passes it stands for: a source picture of random pixels
+// (none for 0 x 0) and two copies of one back buffer of random pixels, the one pass drawing
+// into once and the two into twice.
+struct onePassCase {
+  std::unique_ptr<graphicImage> picture;
+  std::unique_ptr<graphicImage> once;
+  std::unique_ptr<graphicImage> twice;
+  const graphicSurface* source() const {
+    return picture->pixels().empty() ? nullptr : picture.get();
+  }
+};
+
+onePassCase onePassCaseOf(pixelSource& values, int width, int height) {
+  const auto sourcePixels = values.pixels(static_cast<std::size_t>(width * height));
+  const auto screenPixels = values.pixels(640 * 400);
+  return {testing::surfaceWithPixels(width, height, sourcePixels),
+          testing::surfaceWithPixels(640, 400, screenPixels),
+          testing::surfaceWithPixels(640, 400, screenPixels)};
+}
+
+// Sources smaller than, as large as and larger than the back buffer, and none.
+constexpr std::pair<int, int> kOnePassSourceSizes[] = {
+    {640, 400}, {100, 37}, {13, 5}, {700, 450}, {0, 0}};
+
 TEST_P(everyKernelTarget, BlitAndFadeOfSurfacesIsTheBlitFollowedByTheFade) {
   pixelSource values(7);
-  const std::pair<int, int> sourceSizes[] = {{640, 400}, {100, 37}, {700, 450}, {0, 0}};
-  for (const auto& [width, height] : sourceSizes)
+  for (const auto& [width, height] : kOnePassSourceSizes)
     for (const uint16_t level : {uint16_t{0x333}, uint16_t{0x9A0}}) {
-      const auto sourcePixels = values.pixels(static_cast<std::size_t>(width * height));
-      const auto picture = testing::surfaceWithPixels(width, height, sourcePixels);
-      const graphicSurface* source = width == 0 ? nullptr : picture.get();
-      const auto screenPixels = values.pixels(640 * 400);
-      auto once = testing::surfaceWithPixels(640, 400, screenPixels);
-      auto twice = testing::surfaceWithPixels(640, 400, screenPixels);
-      blitAndFade(source, *once, level);
-      blit(source, 0, 0, *twice, kBlack, kFillColour);
-      for (uint32_t& pixel : twice->pixels()) pixel = plainFade(pixel, level);
-      ASSERT_EQ(testing::pixelsOf(*once), testing::pixelsOf(*twice))
+      const onePassCase drawn = onePassCaseOf(values, width, height);
+      blitAndFade(drawn.source(), *drawn.once, level);
+      blit(drawn.source(), 0, 0, *drawn.twice, kBlack, kFillColour);
+      for (uint32_t& pixel : drawn.twice->pixels()) pixel = plainFade(pixel, level);
+      ASSERT_EQ(testing::pixelsOf(*drawn.once), testing::pixelsOf(*drawn.twice))
           << width << " x " << height << " at level " << std::hex << level;
     }
 }
 
-// The one-pass fillAndBlit against the fill followed by the blit, for sources smaller than,
-// as large as and larger than the back buffer, and for none; with the keys the fill value (the
-// HUD's panel), other keys, and a fill value that is no key.
+// With the keys the fill value (the HUD's panel), other keys, and a fill value that is no key.
 TEST_P(everyKernelTarget, FillAndBlitOfSurfacesIsTheFillFollowedByTheBlit) {
   pixelSource values(11);
-  const std::pair<int, int> sourceSizes[] = {{640, 400}, {100, 37}, {13, 5}, {700, 450}, {0, 0}};
   struct {
     uint32_t fill, firstKey, secondKey;
   } const colours[] = {{kFillColour, kFillColour, kFillColour},
                        {kFillColour, kBlack, kFillColour},
                        {0x123456, kFillColour, kFillColour}};
-  for (const auto& [width, height] : sourceSizes)
+  for (const auto& [width, height] : kOnePassSourceSizes)
     for (const auto& [fill, firstKey, secondKey] : colours) {
-      const auto sourcePixels = values.pixels(static_cast<std::size_t>(width * height));
-      const auto picture = testing::surfaceWithPixels(width, height, sourcePixels);
-      const graphicSurface* source = width == 0 ? nullptr : picture.get();
-      const auto screenPixels = values.pixels(640 * 400);
-      auto once = testing::surfaceWithPixels(640, 400, screenPixels);
-      auto twice = testing::surfaceWithPixels(640, 400, screenPixels);
-      fillAndBlit(source, *once, fill, firstKey, secondKey);
-      twice->fill(fill);
-      blit(source, 0, 0, *twice, firstKey, secondKey);
-      ASSERT_EQ(testing::pixelsOf(*once), testing::pixelsOf(*twice))
+      const onePassCase drawn = onePassCaseOf(values, width, height);
+      fillAndBlit(drawn.source(), *drawn.once, fill, firstKey, secondKey);
+      drawn.twice->fill(fill);
+      blit(drawn.source(), 0, 0, *drawn.twice, firstKey, secondKey);
+      ASSERT_EQ(testing::pixelsOf(*drawn.once), testing::pixelsOf(*drawn.twice))
           << width << " x " << height << ", fill " << std::hex << fill << ", keys " << firstKey
           << " and " << secondKey;
     }

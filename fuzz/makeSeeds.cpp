@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "authoring/gameImageBuilder.h"
 #include "data/byteReader.h"
 #include "data/gameData.h"
 #include "data/gameImage.h"
@@ -17,6 +18,7 @@
 #include "fuzzSupport.h"
 #include "graphics/pngFile.h"
 #include "toolkit/assetExport.h"
+#include "world/level.h"
 
 namespace {
 
@@ -177,6 +179,186 @@ void addCaseSeeds(const std::filesystem::path& root, const std::filesystem::path
   }
 }
 
+// Big-endian numbers written into a seed's bytes; a place past them is left alone.
+void putU16(std::vector<uint8_t>& bytes, std::size_t offset, uint16_t value) {
+  if (offset + 2 > bytes.size()) return;
+  bytes[offset] = static_cast<uint8_t>(value >> 8);
+  bytes[offset + 1] = static_cast<uint8_t>(value);
+}
+
+void putU32(std::vector<uint8_t>& bytes, std::size_t offset, uint32_t value) {
+  putU16(bytes, offset, static_cast<uint16_t>(value >> 16));
+  putU16(bytes, offset + 2, static_cast<uint16_t>(value));
+}
+
+// The image offset that the address at offset names (0 where it names none).
+std::size_t offsetNamedAt(std::span<const uint8_t> image, std::size_t offset) {
+  return gameImage::offsetOfAddress(byteReader(image).u32At(offset)).value_or(0);
+}
+
+uint32_t addressOfOffset(std::size_t offset) {
+  return static_cast<uint32_t>(gameImage::kBaseAddress + offset);
+}
+
+// The fields of level 1's record and of the player's first animation descriptor.
+constexpr std::size_t kRecord = gameImage::kLevelRecords;
+constexpr std::size_t kPictureSizesField = kRecord + 2;
+constexpr std::size_t kItemsField = kRecord + 6;
+constexpr std::size_t kRoomDataField = kRecord + 10;
+constexpr std::size_t kOverlaysEndField = kRecord + 14;
+constexpr std::size_t kPaletteField = kRecord + 18;
+constexpr std::size_t kFirstSetTableField = gameImage::kPlayerDescriptors;
+constexpr std::size_t kFirstFrameDataField = gameImage::kPlayerDescriptors + 4;
+constexpr std::size_t kSecondFrameDataField = gameImage::kPlayerDescriptors + 12;
+
+// The last bytes of the image as the store holds it, its extra room included.
+uint32_t addressBeforeImageEnd(const std::vector<uint8_t>& image, std::size_t bytes) {
+  return addressOfOffset(image.size() + gameImage::kExtraRoom - bytes);
+}
+
+// One table of level 1 or of the player made wrong in the demo's image, in the ways the readers
+// refuse: an address below the image or at its very end, a record that runs past its data. A
+// mutation of the whole image seldom makes such an address.
+struct imageFault {
+  const char* name;
+  void (*apply)(std::vector<uint8_t>& image);
+};
+
+const imageFault kImageFaults[] = {
+    {"sizes-below-image", [](auto& image) { putU32(image, kPictureSizesField, 0); }},
+    // Room 2, which fire asks for, reads its size from past the image.
+    {"sizes-past-image", [](auto& image) { putU32(image, kPictureSizesField, 0xFFFFFF00); }},
+    {"second-room-inside-first",
+     [](auto& image) { putU16(image, offsetNamedAt(image, kPictureSizesField) + 8, 1); }},
+    {"palette-before-room-data", [](auto& image) { putU32(image, kPaletteField, 0); }},
+    {"overlays-end-before-room-data", [](auto& image) { putU32(image, kOverlaysEndField, 0); }},
+    {"items-below-image", [](auto& image) { putU32(image, kItemsField, 0); }},
+    // Room 1's item of 255 x 255 groups, its header the image's last bytes.
+    {"item-past-image",
+     [](auto& image) {
+       putU32(image, kItemsField, addressOfOffset(image.size()));
+       image.insert(image.end(), {0, 1, 0, 0, 0, 1, 255, 255});
+     }},
+    {"enemy-placement-below-image",
+     [](auto& image) {
+       const uint16_t file = byteReader(image).u16At(kRecord);
+       putU32(image, gameImage::kEnemyPlacementAddresses + 2u * file, 0);
+     }},
+    // Neither the level records nor the player starts are left.
+    {"records-past-image",
+     [](auto& image) { image.resize(gameImage::kLevelRecords - gameImage::kExtraRoom); }},
+    {"player-group-missing", [](auto& image) { image.at(gameImage::kPlayerStarts + 4) = 200; }},
+    {"mirrors-first",
+     [](auto& image) { putU32(image, kFirstFrameDataField, gameImage::kPlayerMirrorMark); }},
+    {"mirrors-past-image",
+     [](auto& image) {
+       putU32(image, kFirstFrameDataField, addressBeforeImageEnd(image, 16));
+       putU32(image, kSecondFrameDataField, gameImage::kPlayerMirrorMark);
+     }},
+    {"frame-data-below-image", [](auto& image) { putU32(image, kFirstFrameDataField, 0); }},
+    {"frame-index-below-image",
+     [](auto& image) { putU32(image, offsetNamedAt(image, kFirstSetTableField), 0); }},
+    {"frame-index-at-image-end",
+     [](auto& image) {
+       putU32(image, offsetNamedAt(image, kFirstSetTableField), addressBeforeImageEnd(image, 1));
+     }},
+    {"frame-past-frame-data",
+     [](auto& image) {
+       const std::size_t table = offsetNamedAt(image, kFirstSetTableField);
+       putU16(image, offsetNamedAt(image, table), 0xFFFF);
+     }},
+};
+
+void addImageFaultSeeds(const std::filesystem::path& root, std::span<const uint8_t> image) {
+  corpus seeds(root, "gameImageFuzzer");
+  for (const auto& fault : kImageFaults) {
+    std::vector<uint8_t> faulty(image.begin(), image.end());
+    fault.apply(faulty);
+    std::vector<uint8_t> input{1, 0};
+    input.insert(input.end(), faulty.begin(), faulty.end());
+    seeds.add(std::string("corrupt-") + fault.name, input);
+  }
+}
+
+// The overlay records of a room data file for room 1, each refused but one, in the order the
+// checks take them: data longer than a record's 16-bit length, an overlay too wide to draw, two
+// that hold more pixels than a room may, and data past the file, after which the next record
+// starts past the file.
+std::vector<uint8_t> faultyOverlayRecords() {
+  std::vector<uint8_t> records;
+  auto add = [&](uint16_t rows, uint16_t columns, std::size_t dataBytes) {
+    for (uint16_t field : {uint16_t{1}, uint16_t{0}, uint16_t{0}, rows, columns})
+      appendU16(records, field);
+    records.resize(records.size() + dataBytes, 0);
+  };
+  add(1, 8192, 0);
+  add(1, 129, 129 * 8);
+  add(90, 91, 90 * 91 * 8);
+  add(90, 91, 90 * 91 * 8);
+  add(1, 1000, 0);
+  return records;
+}
+
+fuzz::dataFile* findFileNamed(std::vector<fuzz::dataFile>& files, const std::string& name) {
+  for (auto& file : files)
+    if (file.name.substr(file.name.rfind('\\') + 1) == name) return &file;
+  return nullptr;
+}
+
+// Level 1's files with one of its files replaced, or named in a way the lookup refuses.
+struct dataSetFault {
+  const char* name;
+  void (*apply)(std::vector<fuzz::dataFile>& files, std::span<const uint8_t> image);
+};
+
+const dataSetFault kDataSetFaults[] = {
+    // The record's overlays end far past its room data file, which holds faultyOverlayRecords.
+    {"overlay-records",
+     [](auto& files, auto image) {
+       std::vector<uint8_t> patched(image.begin(), image.end());
+       putU32(patched, kOverlaysEndField, byteReader(image).u32At(kRoomDataField) + 0xFFFFFF);
+       *findFileNamed(files, "Game") = {"Game", true, patched};
+       const uint16_t pictures = byteReader(image).u16At(kRecord);
+       if (auto* roomData = findFileNamed(files, numberedFileName(pictures + 1u)))
+         *roomData = {roomData->name, true, faultyOverlayRecords()};
+     }},
+    // An empty room pictures file, a room data file that is a packed file of no layers, a
+    // title file of one line.
+    {"short-files",
+     [](auto& files, auto image) {
+       const uint16_t pictures = byteReader(image).u16At(kRecord);
+       if (auto* roomPictures = findFileNamed(files, numberedFileName(pictures)))
+         roomPictures->bytes.clear();
+       if (auto* roomData = findFileNamed(files, numberedFileName(pictures + 1u)))
+         roomData->bytes = {0, 'L', 'O', 'B', 0, 0, 0, 0};
+       if (auto* titles = findFileNamed(files, numberedFileName(level::kTitleFile)))
+         *titles = {titles->name, true, std::vector<uint8_t>(160, 0)};
+     }},
+    // The game image only in other letter cases, a logo and the panel as folders.
+    {"odd-names",
+     [](auto& files, auto) {
+       const fuzz::dataFile game = *findFileNamed(files, "Game");
+       std::erase_if(files, [](const auto& file) {
+         return file.name == "Game" || file.name == "Tessary" || file.name == "$00000016";
+       });
+       files.push_back({"GAME", false, game.bytes});
+       files.push_back({"game", false, game.bytes});
+       files.push_back({"Tessary\\inside", false, {0}});
+       files.push_back({"$00000016\\inside", false, {0}});
+     }},
+};
+
+void addDataSetFaultSeeds(const std::filesystem::path& root,
+                          const std::vector<fuzz::dataFile>& files,
+                          std::span<const uint8_t> image) {
+  corpus seeds(root, "startupFuzzer");
+  for (const auto& fault : kDataSetFaults) {
+    auto faulty = filesOfLevel(files, image, 1);
+    fault.apply(faulty, image);
+    seeds.add(std::string("corrupt-") + fault.name, fuzz::encodeDataSet({1, 2, faulty}));
+  }
+}
+
 // A picture of the size the import takes, and a small one, in a few colours.
 void addPngSeeds(const std::filesystem::path& root) {
   corpus seeds(root, "pngImportFuzzer");
@@ -270,6 +452,8 @@ int main(int argc, char** argv) {
   addTextScreenSeeds(root, *image);
   addGameImageSeeds(root, *image);
   addDataSetSeeds(root, files, *image);
+  addImageFaultSeeds(root, *image);
+  addDataSetFaultSeeds(root, files, *image);
   addPngSeeds(root);
   addOptionSeeds(root);
   addImportSeeds(root, data);

@@ -1,10 +1,11 @@
 // The export behind "sablewind-tool export" over a data directory made from the bytes (the
-// layout is in fuzzSupport.h, but for the first byte): every picture the engine shows and every
-// text page, written as files into a scratch folder, which must then hold exactly the names the
-// export reports. The data directory must stay as it was.
+// layout is in fuzzSupport.h, but for the first byte): one part of the pictures the engine shows
+// and of the text pages, written as files into a scratch folder, which must then hold exactly
+// the names the export reports. The data directory must stay as it was.
 //   byte 0  bit 0: the pictures at their stored size (--native); bit 1: every pixel opaque
-//           (--opaque)
-// An execution writes some 150 pictures of a level's data, 280 of the demo's six levels.
+//           (--opaque); bits 2 to 7 mod 8: the part (the screens, the actors' sheets, or one
+//           level's pictures), so that an execution does a part of the whole export's work
+//           (of the demo's 290 files: 20 of the screens, 112 sheets, 19 to 33 of a level)
 #include <cstddef>
 #include <cstdint>
 #include <set>
@@ -22,6 +23,7 @@ using namespace Sablewind;
 
 constexpr uint8_t kNative = 1;
 constexpr uint8_t kOpaque = 2;
+constexpr unsigned kPartShift = 2;
 
 void checkWritten(const std::filesystem::path& exported, const std::vector<std::string>& names) {
   std::set<std::string> files;
@@ -40,8 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const auto directory = fuzz::freshDirectory(fuzz::scratchDirectory() / "data");
   const auto exported = fuzz::freshDirectory(fuzz::scratchDirectory() / "export");
   const auto written = fuzz::writeDataFiles(directory, set.files);
-  const exportOptions options{.native = (data[0] & kNative) != 0,
-                              .opaque = (data[0] & kOpaque) != 0};
+  const exportOptions options{
+      .native = (data[0] & kNative) != 0,
+      .opaque = (data[0] & kOpaque) != 0,
+      .only = static_cast<exportPart>((data[0] >> kPartShift) % kExportParts)};
   try {
     checkWritten(exported, exportAssets(directory, exported, options));
   } catch (const dataError&) {

@@ -73,18 +73,25 @@ std::unique_ptr<graphicSurface> storedSizeCopy(const graphicSurface& built, pict
   return stored;
 }
 
+static_assert(kExportParts == static_cast<std::size_t>(exportPart::level1) + headlessGame::kLevels);
+
 class assetExporter {
  public:
   assetExporter(headlessGame& game, const exportOptions& options, const assetSink& sink)
       : game_(game), engine_(game.engine()), store_(game.store()), options_(options), sink_(sink) {}
 
   void exportAll() {
-    exportScreens();
-    exportActors();
-    for (int32_t number = 1; number <= headlessGame::kLevels; ++number) exportLevel(number);
+    if (wanted(exportPart::screens)) exportScreens();
+    if (wanted(exportPart::actors)) exportActors();
+    for (int32_t number = 1; number <= headlessGame::kLevels; ++number)
+      if (wanted(levelPart(number))) exportLevel(number);
   }
 
  private:
+  bool wanted(exportPart part) const { return !options_.only || *options_.only == part; }
+  static exportPart levelPart(int32_t number) {
+    return static_cast<exportPart>(static_cast<int32_t>(exportPart::level1) + number - 1);
+  }
   void exportScreens();
   void exportGlyphs();
   void exportActors();

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,11 @@
 #include "toolkit/headlessGame.h"
 
 namespace Sablewind {
+
+// A part of the export: the screens (the logos, the panel, the glyphs, the text pages), the
+// actors' sheets, or the pictures of one level (its title, strip and rooms).
+enum class exportPart : uint8_t { screens, actors, level1, level2, level3, level4, level5, level6 };
+inline constexpr std::size_t kExportParts = 8;
 
 struct exportOptions {
   // Pictures at their stored size instead of magnified as the engine shows them. The composed
@@ -21,6 +28,8 @@ struct exportOptions {
   // the sprites (overlays, items, actor frames) also light grey, their key colour. The composed
   // rooms are what the window shows and stay opaque either way.
   bool opaque = false;
+  // Only this part, for a caller that needs less than everything; otherwise all of them.
+  std::optional<exportPart> only{};
 };
 
 // What the exporter hands over: each picture with its file name, and each text page as the

@@ -168,7 +168,7 @@ shownTextScreen shownText(const std::vector<textRecord>& lines) {
 
 }  // namespace
 
-dataReport inspectData(const dataFolders& data) {
+dataReport inspectData(const dataFolders& data, std::optional<int32_t> onlyLevel) {
   dataReport report;
   report.directory = data.directory;
   report.mods = data.mods;
@@ -189,6 +189,7 @@ dataReport inspectData(const dataFolders& data) {
   validator.checkScreenFiles();
   validator.checkImage();
   for (int32_t number = 1; number <= headlessGame::kLevels; ++number) {
+    if (onlyLevel && number != *onlyLevel) continue;
     level& built = game->enterLevel(number);
     const std::vector<uint16_t> realRooms = game->realRooms();
     validator.checkLevel(built, realRooms);

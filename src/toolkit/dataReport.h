@@ -72,7 +72,8 @@ struct dataReport {
 // Builds the engine headless on the directory (with the mod folders laid over it), every level
 // in turn with its real rooms, and checks the data as it goes. A game image that cannot be read
 // is itself the report's problem.
-dataReport inspectData(const dataFolders& data);
+// With onlyLevel, of the levels only that one is built, checked and reported.
+dataReport inspectData(const dataFolders& data, std::optional<int32_t> onlyLevel = std::nullopt);
 
 // The report as lines of text: the folders, the files and where each was found, the image, the
 // levels, the text screens, then the notes and the problems, one a line.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -99,6 +100,37 @@ TEST(assetExport, writesOnePictureOfEachKindIntoTheFolderAndLeavesOtherFiles) {
         EXPECT_EQ(sheet.height, 88) << name;
       }
     }
+  }
+}
+
+// What the export hands over, by name: each picture as its PNG file, each text page as its text.
+std::map<std::string, std::vector<uint8_t>> rendered(const exportOptions& options) {
+  std::map<std::string, std::vector<uint8_t>> files;
+  assetSink sink;
+  sink.picture = [&](const std::string& name, const rgbPicture& picture) {
+    EXPECT_TRUE(files.emplace(name, encodePng(picture)).second) << name << " handed over twice";
+  };
+  sink.text = [&](const std::string& name, const std::string& text) {
+    EXPECT_TRUE(files.emplace(name, std::vector<uint8_t>(text.begin(), text.end())).second)
+        << name << " handed over twice";
+  };
+  renderAssets(demoDataDirectory(), options, sink);
+  return files;
+}
+
+// Part by part, in either form, the export hands over each file of the whole export once and
+// the same: a part built without the others before it draws nothing differently.
+TEST(assetExport, itsPartsTogetherAreTheWholeExport) {
+  for (const bool native : {false, true}) {
+    const auto whole = rendered({.native = native});
+    std::map<std::string, std::vector<uint8_t>> joined;
+    for (std::size_t part = 0; part < kExportParts; ++part) {
+      const auto files = rendered({.native = native, .only = static_cast<exportPart>(part)});
+      EXPECT_FALSE(files.empty()) << "part " << part;
+      for (const auto& [name, bytes] : files)
+        EXPECT_TRUE(joined.emplace(name, bytes).second) << name << " in two parts";
+    }
+    EXPECT_EQ(joined, whole) << (native ? "stored sizes" : "as shown");
   }
 }
 

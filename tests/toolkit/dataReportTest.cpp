@@ -253,6 +253,31 @@ TEST(dataReport, aLevelWhoseEveryRoomIsRealIsCountedTo255Rooms) {
       << describeProblem(report.notes.back());
 }
 
+// Alone, a level is reported as the whole report shows it, and only its own files' problems
+// are: here level 2's room data file is missing.
+TEST(dataReport, oneLevelAloneIsReportedAsInTheWholeReport) {
+  demoCopy copy;
+  const std::string roomData = numberedFileName(demo::demoPicturesFile(2) + 1u);
+  copy.remove(diskOf(2) + roomData);
+  const dataReport whole = inspectData(copy.data());
+  ASSERT_EQ(whole.levels.size(), 6u);
+  for (int32_t number = 1; number <= 6; ++number) {
+    SCOPED_TRACE(number);
+    const dataReport alone = inspectData(copy.data(), number);
+    ASSERT_EQ(alone.levels.size(), 1u);
+    // The level's lines of the text, each report cut down to them.
+    dataReport found;
+    found.levels = alone.levels;
+    dataReport inWhole;
+    inWhole.levels = {whole.levels[static_cast<std::size_t>(number - 1)]};
+    EXPECT_EQ(formatReport(found), formatReport(inWhole));
+    EXPECT_EQ(alone.files.size(), whole.files.size());
+    EXPECT_EQ(alone.textScreens.size(), whole.textScreens.size());
+    const bool missingReported = problemLines(alone).find(roomData) != std::string::npos;
+    EXPECT_EQ(missingReported, number == 2) << problemLines(alone);
+  }
+}
+
 TEST(dataReport, withoutAGameImageOnlyTheFilesAreListed) {
   demoCopy copy;
   copy.remove("Game");

@@ -141,19 +141,23 @@ void addDataSetSeeds(const std::filesystem::path& root, const std::vector<fuzz::
     seeds.add("level" + std::to_string(level) + "-unpacked",
               fuzz::encodeDataSet({level, 2, filesOfLevel(unpackedFiles, image, level)}));
   }
-  // The tool reads every level whatever the first byte says: the whole data set, and the files
-  // of one level, whose execution builds that level's rooms only.
-  toolSeeds.add("inspect", fuzz::encodeDataSet({1, 2, files}));
-  toolSeeds.add("inspect-unpacked", fuzz::encodeDataSet({1, 2, unpackedFiles}));
+  // The tool's level argument chooses the level it reports (0 all of them): the whole data set
+  // reported whole, as it is and unpacked, and each level alone with its own files.
+  toolSeeds.add("inspect", fuzz::encodeDataSet({0, 2, files}));
+  toolSeeds.add("inspect-unpacked", fuzz::encodeDataSet({0, 2, unpackedFiles}));
   for (int32_t level = 1; level <= 6; ++level)
     toolSeeds.add("inspect-level" + std::to_string(level),
-                  fuzz::encodeDataSet({1, 2, filesOfLevel(files, image, level)}));
-  // The export's first byte chooses its options: none, and stored sizes with opaque pixels.
+                  fuzz::encodeDataSet({level, 2, filesOfLevel(files, image, level)}));
+  // The export's first byte chooses its options and its part: each part with no options, and
+  // with stored sizes and opaque pixels; a level's part with that level's files.
   corpus exportSeeds(root, "exportFuzzer");
-  for (const auto& [options, level] : {std::pair{0, 1}, std::pair{3, 4}}) {
-    auto input = fuzz::encodeDataSet({1, 2, filesOfLevel(files, image, level)});
-    input[0] = static_cast<uint8_t>(options);
-    exportSeeds.add("options" + std::to_string(options) + "-level" + std::to_string(level), input);
+  for (std::size_t part = 0; part < kExportParts; ++part) {
+    const auto level = static_cast<int32_t>(std::max(part, std::size_t{2}) - 1);
+    for (const uint8_t options : {0, 3}) {
+      auto input = fuzz::encodeDataSet({1, 2, filesOfLevel(files, image, level)});
+      input[0] = static_cast<uint8_t>(part << 2 | options);
+      exportSeeds.add("part" + std::to_string(part) + "-options" + std::to_string(options), input);
+    }
   }
 }
 

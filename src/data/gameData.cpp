@@ -135,7 +135,8 @@ gameData::gameData(std::string basePath, byteBuffer unpackedImage)
       image(std::move(unpackedImage)) {
   image.resize(unpackedLength + gameImage::kExtraRoom, 0);
   imageSize = static_cast<int32_t>(image.size());
-  buildFontsAndTextScreens();
+  // Over no image the store only finds files: there are no glyphs or text screens to build.
+  if (unpackedLength != 0) buildFontsAndTextScreens();
 }
 
 gameData::~gameData() {

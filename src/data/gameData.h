@@ -29,7 +29,8 @@ class gameData {
   // it, so the last is searched first. Throws dataError naming the folder when a mod folder is
   // not a folder, and naming the file when "Game" is missing or does not unpack.
   explicit gameData(std::string basePath, std::vector<std::string> modPaths = {});
-  // A store over an image already in memory (the unpacked "Game" bytes), for tools and tests.
+  // A store over an image already in memory (the unpacked "Game" bytes), for tools and tests;
+  // over an empty one it only finds files and has no glyphs or text screens.
   gameData(std::string basePath, byteBuffer unpackedImage);
   ~gameData();
   gameData(const gameData&) = delete;

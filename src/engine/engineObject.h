@@ -15,7 +15,7 @@ class engineObject {
   virtual bool tick();
 
   uint32_t count = 0;
-  Sablewind::engine* engine;  // the engine that built the object; null in the engine and input
+  Sablewind::engine* engine;  // the owner, not owned; the engine itself and the input keep null
 };
 
 }  // namespace Sablewind

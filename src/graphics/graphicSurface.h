@@ -24,8 +24,8 @@ struct paletteEntry {
   bool operator==(const paletteEntry&) const = default;
 };
 
-// Palette words pack red, green and blue as 3-bit values at bits 8, 4 and 0. Bit 7
-// adds 16 to red, bit 3 adds 16 to green, bits 11-15 are ignored.
+// Palette words pack red, green and blue as 3-bit values at bits 8, 4 and 0. Two more bits
+// brighten by 16 (bit 7 for red, bit 3 for green); bits 11 to 15 play no part.
 paletteEntry paletteEntryFromWord(uint16_t word);
 
 // The one drawable: a 16-entry palette, a planar source, the decoded colour indices and the

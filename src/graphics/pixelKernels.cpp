@@ -103,8 +103,9 @@ HWY_NOINLINE void fadeStoredChannelwise(uint32_t* pixels, std::size_t count, uin
     hn::StoreU(fadeChannelwise(d, hn::LoadU(d, pixels + i), steps), d, pixels + i);
 }
 
-// A channel that went below zero borrowed from the next one up and reads 8 or more in its four
-// bits; adding ones until they wrap to 0 returns the borrow and holds the channel at 0.
+// After the level is taken off, a channel that dropped under zero shows its nibble's bit 3 set
+// and has taken one from the channel above; counting the nibble up to its wrap gives that one
+// back and leaves the channel at 0.
 template <int shift, class D, class V>
 HWY_INLINE V returnBorrow(D d, V word) {
   const auto borrowed = hn::Ne(hn::And(word, hn::Set(d, 8u << shift)), hn::Zero(d));

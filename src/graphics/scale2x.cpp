@@ -73,8 +73,8 @@ HWY_INLINE void scaleInner(D d, const rowPair<pixel, hasLower>& rows, std::size_
             hn::LoadU(d, rows.centre + x + 1));
 }
 
-// Column x alone, whose missing side neighbours (left of the first column, right of the last)
-// are the pixel itself.
+// Column x alone. At the picture's side edges the neighbour that would lie outside is taken
+// to be the pixel itself.
 template <typename pixel, bool hasLower>
 HWY_INLINE void scaleEdge(const rowPair<pixel, hasLower>& rows, std::size_t x, std::size_t width) {
   const hn::CappedTag<pixel, 1> one;

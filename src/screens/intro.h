@@ -27,7 +27,7 @@ class logoSequence : public graphicImage, public engineObject {
   static constexpr uint32_t kExtraRoom = 20480;
   static constexpr uint32_t kBackgroundTextScreen = 6;
 
-  // True while the sequence runs, false once it has finished.
+  // Gives false when the logo sequence is over, true before that.
   bool tick() override;
 
   uint32_t state = 0;

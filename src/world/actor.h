@@ -72,7 +72,7 @@ class actorPlayer : public actor {
   static constexpr actorKind kKind{
       "player", gameImage::kPlayerDescriptors, 528, gameImage::kPlayerMirrorMark, 63, 34048};
   explicit actorPlayer(Sablewind::engine* owner);
-  // Builds frames 0 to 7 of set 0 in each group.
+  // Makes the first eight frames of every group's first set ahead of their first use.
   void preload();
 
  protected:

@@ -17,8 +17,8 @@ namespace Sablewind {
 
 namespace {
 
-// Numbered file 23: 240-pixel-wide 4-plane pictures in rows of 120 bytes. The title picture common
-// to all levels (89 rows) comes first, then one 39-row strip per level.
+// Numbered file 23: 240-pixel-wide 4-plane pictures in rows of 120 bytes. It opens with an
+// 89-row picture that every level shows, followed by each level's own 39-row strip in order.
 constexpr uint16_t kTitleWidth = 240;
 constexpr uint16_t kTitleHeight = 136;
 constexpr uint16_t kStripHeight = 40;

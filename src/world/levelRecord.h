@@ -8,8 +8,8 @@
 
 namespace Sablewind {
 
-// A level's record of its room files and tables: 22 bytes in the game image (picturesFile,
-// then five 32-bit addresses), kept by the level and read by every room.
+// Where a level's room files and tables are: 22 bytes of the game image (picturesFile, then
+// five 32-bit addresses). The level keeps it; each of its rooms reads it.
 struct levelRecord {
   static constexpr std::size_t kSize = 22;
   static constexpr uint32_t kUnpackRoom = 1000;  // extra room when a room file is unpacked

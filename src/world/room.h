@@ -15,8 +15,9 @@
 
 namespace Sablewind {
 
-// One screen of a level: a 240 x 144 background with its overlays, at most one item and at most
-// one enemy. Built once, complete after construction; its tick draws it with the player.
+// A 240 x 144 screen of a level: its background and overlays, plus an item and an enemy when
+// it has them (one of each at the most). Built once, complete after construction; its tick draws it
+// with the player.
 class room : public graphicImage, public engineObject {
  public:
   static constexpr uint16_t kWidth = 240;

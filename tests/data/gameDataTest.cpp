@@ -53,9 +53,10 @@ TEST(gameData, numberedNamesAreDollarSixZerosAndLowercaseHex) {
     uint32_t number;
     const char* name;
   };
-  const nameCase cases[] = {
-      {0, "$00000000"},  {10, "$0000000a"},  {15, "$0000000f"},   {16, "$00000010"},
-      {22, "$00000016"}, {255, "$000000ff"}, {256, "$000000100"}, {0xFFFFFFFF, "$000000ffffffff"}};
+  const nameCase cases[] = {{1, "$00000001"},      {11, "$0000000b"},
+                            {23, "$00000017"},     {171, "$000000ab"},
+                            {4096, "$0000001000"}, {0xABCDEF12, "$000000abcdef12"},
+                            {0, "$00000000"}};
   for (auto [number, name] : cases) EXPECT_EQ(numberedFileName(number), name) << number;
 }
 

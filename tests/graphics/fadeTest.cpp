@@ -13,18 +13,13 @@ namespace {
 
 using testing::rgb;
 
-// The fade step by step as the game defines it, through SDL's own colour conversions.
+// The reference fade, with the pixel read and written through SDL's own colour conversions.
 uint32_t literalFade(const SDL_PixelFormat* format, uint32_t pixel, uint16_t fadeLevel) {
-  const uint32_t q = pixel >> 1;
-  Uint8 r = 0, g = 0, b = 0;
-  SDL_GetRGB(q, format, &r, &g, &b);
-  uint16_t w = static_cast<uint16_t>((16 * r + g + (b >> 4)) & 0x777);
-  w = static_cast<uint16_t>(w - fadeLevel);
-  while (w & 0x8) w = static_cast<uint16_t>(w + 1);
-  while (w & 0x80) w = static_cast<uint16_t>(w + 0x10);
-  while (w & 0x800) w = static_cast<uint16_t>(w + 0x100);
-  w &= 0x777;
-  return SDL_MapRGB(format, ((w >> 8) & 7) * 32, ((w >> 4) & 7) * 32, (w & 7) * 32);
+  Uint8 red = 0, green = 0, blue = 0;
+  SDL_GetRGB(pixel >> 1, format, &red, &green, &blue);
+  const auto faded = testing::referenceFade({red, green, blue}, fadeLevel);
+  return SDL_MapRGB(format, static_cast<Uint8>(faded.red), static_cast<Uint8>(faded.green),
+                    static_cast<Uint8>(faded.blue));
 }
 
 // The fade of a run of one pixel.

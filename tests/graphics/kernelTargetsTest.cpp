@@ -30,15 +30,10 @@ uint32_t plainBlit(uint32_t source, uint32_t destination, uint32_t firstKey, uin
 }
 
 uint32_t plainFade(uint32_t pixel, uint16_t fadeLevel) {
-  const uint32_t q = pixel >> 1;
-  const uint32_t red = (q >> 16) & 0xFF, green = (q >> 8) & 0xFF, blue = q & 0xFF;
-  auto w = static_cast<uint16_t>((16 * red + green + (blue >> 4)) & 0x777);
-  w = static_cast<uint16_t>(w - fadeLevel);
-  while (w & 0x8) w = static_cast<uint16_t>(w + 1);
-  while (w & 0x80) w = static_cast<uint16_t>(w + 0x10);
-  while (w & 0x800) w = static_cast<uint16_t>(w + 0x100);
-  w &= 0x777;
-  return testing::rgb(((w >> 8) & 7) * 32, ((w >> 4) & 7) * 32, (w & 7) * 32);
+  const uint32_t halved = pixel >> 1;
+  const auto faded = testing::referenceFade(
+      {(halved >> 16) & 0xFF, (halved >> 8) & 0xFF, halved & 0xFF}, fadeLevel);
+  return testing::rgb(faded.red, faded.green, faded.blue);
 }
 
 std::array<uint8_t, 16> plainDecode(const uint8_t* group, unsigned planeCount, uint8_t zeroColour) {

@@ -285,7 +285,7 @@ void dataValidator::checkActor(const actorKind& kind, bool isPlayer) {
                             " lies outside the image");
         continue;
       }
-      // The frames the engine builds: frame 0 of every set, frames 0 to 7 of the player's set 0.
+      // What the engine builds: each set's first frame, the first eight of the player's first set.
       const uint32_t used = isPlayer && set == 0 ? kPreloadedFrames : 1;
       for (uint32_t frame = 0; frame < used; ++frame) {
         const std::size_t at = *index + 2 * std::size_t{frame};

@@ -23,8 +23,8 @@ constexpr int kPlayerBarRows = 6;
 constexpr int kPlayerBarPieceWidth = 2;
 constexpr int kPlayerBarPieces = 34;
 
-// The level title pictures in the shared palette: the picture common to all levels (240 x 89)
-// and a level's strip (240 x 39) with its number and name.
+// The level title pictures in the shared palette: the 240 x 89 picture that every level shows,
+// and a level's own 240 x 39 strip with its number and name.
 indexCanvas drawTitlePicture();
 indexCanvas drawLevelStrip(int levelNumber, std::string_view levelName);
 

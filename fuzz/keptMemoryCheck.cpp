@@ -9,6 +9,9 @@
 //       reads a row past the end of a surface's pixels (SDL pads a surface's pixels to its SIMD
 //       alignment, so the first bytes past them are still its own): AddressSanitizer must end
 //       the program reporting the read
+//   sablewind-fuzz-memory-check kernel-overflow
+//       fills a row more than a surface holds through a pixel kernel, which the targets build
+//       without AddressSanitizer: the program must end with a fault (reported as a SEGV)
 #include <SDL.h>
 
 #include <cstdint>
@@ -16,6 +19,7 @@
 #include <cstring>
 
 #include "graphics/graphicSurface.h"
+#include "graphics/pixelKernels.h"
 #include "keptSurfaceMemory.h"
 
 namespace {
@@ -64,16 +68,31 @@ int readPastEnd() {
   return 1;  // not reported
 }
 
+std::span<uint32_t> pixelsOf(SDL_Surface& surface, int rows) {
+  return {static_cast<uint32_t*>(surface.pixels), static_cast<std::size_t>(surface.w * rows)};
+}
+
+int fillPastEnd() {
+  fuzz::startExecution();
+  surfacePointer surface = createSurface(kWidth, kHeight);
+  fillRun(pixelsOf(*surface, surface->h + 1), 0);
+  std::printf("a kernel filled a row past the end\n");
+  return 1;  // not reported
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 2) {
-    std::fprintf(stderr, "usage: sablewind-fuzz-memory-check reuse|use-after-release|overflow\n");
+    std::fprintf(stderr,
+                 "usage: sablewind-fuzz-memory-check reuse|use-after-release|overflow|"
+                 "kernel-overflow\n");
     return 2;
   }
   if (SDL_Init(0) != 0) return 1;
   if (std::strcmp(argv[1], "reuse") == 0) return checkReuse();
   if (std::strcmp(argv[1], "use-after-release") == 0) return readAfterRelease();
   if (std::strcmp(argv[1], "overflow") == 0) return readPastEnd();
+  if (std::strcmp(argv[1], "kernel-overflow") == 0) return fillPastEnd();
   return 2;
 }

@@ -28,29 +28,50 @@ using reallocFunction = void* (*)(void*, std::size_t);
 using freeFunction = void (*)(void*);
 using setMemoryFunctions = int (*)(mallocFunction, callocFunction, reallocFunction, freeFunction);
 
-// A kept block is mapped on its own, between poisoned guards: a page before it and, after its
-// end, the rest of its last page and one more. The allocator never sees it, so an execution that
-// keeps a block of a new size frees as many blocks as it allocates; libFuzzer takes an execution
-// that does not for a leak to look for (a second run of the input and a scan of the whole heap,
-// kept blocks included).
+// A kept block is mapped on its own, between guard pages that cannot be touched, and ends where
+// its last page ends (but for up to 15 bytes, so that it starts 16-byte aligned as malloc's
+// blocks do): code built without AddressSanitizer (the pixel kernels) that runs past either end
+// faults at once. The guards and those last bytes are also poisoned, so that checked code
+// reports such a read as a use of poisoned memory. The allocator never sees a kept block, so an
+// execution that keeps a block of a new size frees as many blocks as it allocates; libFuzzer
+// takes an execution that does not for a leak to look for (a second run of the input and a scan
+// of the whole heap, kept blocks included).
 constexpr std::size_t kPage = 4096;
+constexpr std::size_t kAlignment = 16;
+
+std::size_t roundUp(std::size_t size, std::size_t unit) {
+  return (size + unit - 1) / unit * unit;
+}
+
+// The pages between the guards.
+std::size_t usableSize(std::size_t size) {
+  return roundUp(size, kPage);
+}
 
 std::size_t mappedSize(std::size_t size) {
-  return kPage + (size + kPage - 1) / kPage * kPage + kPage;
+  return kPage + usableSize(size) + kPage;
+}
+
+char* firstUsablePage(void* block, std::size_t size) {
+  return static_cast<char*>(block) + roundUp(size, kAlignment) - usableSize(size);
 }
 
 void* mapBlock(std::size_t size) {
-  void* mapped =
-      mmap(nullptr, mappedSize(size), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  void* mapped = mmap(nullptr, mappedSize(size), PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapped == MAP_FAILED) return nullptr;
-  auto* block = static_cast<char*>(mapped) + kPage;
-  ASAN_POISON_MEMORY_REGION(mapped, kPage);
-  ASAN_POISON_MEMORY_REGION(block + size, mappedSize(size) - kPage - size);
+  char* usable = static_cast<char*>(mapped) + kPage;
+  if (mprotect(usable, usableSize(size), PROT_READ | PROT_WRITE) != 0) {
+    munmap(mapped, mappedSize(size));
+    return nullptr;
+  }
+  char* block = usable + usableSize(size) - roundUp(size, kAlignment);
+  ASAN_POISON_MEMORY_REGION(mapped, static_cast<std::size_t>(block - static_cast<char*>(mapped)));
+  ASAN_POISON_MEMORY_REGION(block + size, mappedSize(size) - kPage - (block - usable) - size);
   return block;
 }
 
 void unmapBlock(void* block, std::size_t size) {
-  void* mapped = static_cast<char*>(block) - kPage;
+  void* mapped = firstUsablePage(block, size) - kPage;
   ASAN_UNPOISON_MEMORY_REGION(mapped, mappedSize(size));
   munmap(mapped, mappedSize(size));
 }

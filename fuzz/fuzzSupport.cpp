@@ -1,6 +1,8 @@
 #include "fuzzSupport.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -70,6 +72,25 @@ void writeBytes(const std::filesystem::path& path, std::span<const uint8_t> byte
   out.write(reinterpret_cast<const char*>(bytes.data()),
             static_cast<std::streamsize>(bytes.size()));
   if (!out) fail("cannot write " + path.string());
+}
+
+// Every data file is stamped with this modification time once written. Writing to a file, or
+// cutting it, stamps it with the current time, so an unchanged stamp and length show the file
+// unchanged without reading it again (the tick-coarse current time alone could not: the engine
+// runs within the same tick as the writing).
+constexpr timespec kWrittenStamp{1, 0};
+
+void stampWritten(const std::filesystem::path& path) {
+  const timespec times[2] = {kWrittenStamp, kWrittenStamp};
+  if (utimensat(AT_FDCWD, path.c_str(), times, 0) != 0) fail("cannot stamp " + path.string());
+}
+
+bool isUnchanged(const std::filesystem::path& path, std::size_t length) {
+  struct stat status {};
+  return lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+         static_cast<std::size_t>(status.st_size) == length &&
+         status.st_mtim.tv_sec == kWrittenStamp.tv_sec &&
+         status.st_mtim.tv_nsec == kWrittenStamp.tv_nsec;
 }
 
 void drainEvents() {
@@ -209,6 +230,7 @@ std::vector<std::pair<std::filesystem::path, std::vector<uint8_t>>> writeDataFil
     std::filesystem::create_directories(full.parent_path(), error);
     if (error || std::filesystem::is_directory(full)) continue;
     writeBytes(full, bytes);
+    stampWritten(full);
     std::erase_if(written, [&](const auto& earlier) { return earlier.first == full; });
     written.emplace_back(full, std::move(bytes));
   }
@@ -223,7 +245,7 @@ void checkUnchanged(
     if (!entry.is_directory()) ++files;
   check(files == written.size(), "the run added or removed a file in the data directory");
   for (const auto& [path, bytes] : written)
-    check(readBytes(path) == bytes, "the run changed a file in the data directory");
+    check(isUnchanged(path, bytes.size()), "the run changed a file in the data directory");
 }
 
 void runEngine(gameData& store, const engineRun& run) {

@@ -3,7 +3,10 @@
 // are the unpacked image; the other files of the data directory are the demo data set's
 // (SABLEWIND_FUZZ_DATA), or missing when it is not given. The glyphs and text screens the
 // store builds from an image are the text-screen target's: here the store is built once, on
-// the demo's own image, and only its image is replaced for every run.
+// the demo's own image, and only its image is replaced for every run. The files the level
+// unpacks whole (the title pictures and each level's room data) are stored unpacked, in one
+// re-interleave layer: their LZ streams never change here, and decoding them again was a tenth
+// of every run (the unpacker has its own target).
 //   byte 0  the level argument (mod 7), byte 1 the fire period (as in fuzzSupport.h), then the
 //   image
 #include <algorithm>
@@ -11,17 +14,24 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <span>
+#include <string>
 
+#include "data/byteReader.h"
 #include "data/gameData.h"
 #include "data/gameImage.h"
+#include "data/packedFile.h"
 #include "fuzzSupport.h"
+#include "world/level.h"
+#include "world/levelRecord.h"
 
 namespace {
 
 using namespace Sablewind;
 
 constexpr uint32_t kGamePasses = 6;
+constexpr std::size_t kLevels = 6;
 
 struct fixedFiles {
   std::filesystem::path directory;
@@ -35,6 +45,32 @@ bool isGameImage(const std::string& name) {
          });
 }
 
+// The names of the numbered files the demo's levels unpack whole: the title pictures and the
+// room data file after each level's pictures file.
+std::set<std::string> filesUnpackedWhole(std::span<const uint8_t> image) {
+  std::set<std::string> names{numberedFileName(level::kTitleFile)};
+  byteReader records =
+      byteReader(image).sub(gameImage::kLevelRecords, kLevels * levelRecord::kSize);
+  for (std::size_t index = 0; index < kLevels; ++index)
+    names.insert(numberedFileName(records.u16At(index * levelRecord::kSize) + 1u));
+  return names;
+}
+
+// Whether the data file (folders separated by '\\') is named name, in whichever folder.
+bool hasName(const std::string& file, const std::string& name) {
+  return file.ends_with(name) &&
+         (file.size() == name.size() || file[file.size() - name.size() - 1] == '\\');
+}
+
+// The file unpacked and marked to be written in one re-interleave layer, when it unpacks.
+void storeUnpacked(fuzz::dataFile& file) {
+  auto unpacked = unpackSignedFile(file.bytes, 0);
+  if (!unpacked.ok()) return;
+  unpacked.bytes.resize(unpacked.unpackedLength);
+  file.bytes = std::move(unpacked.bytes);
+  file.wrapUnpacked = true;
+}
+
 // The demo data set but its game image, written once below the scratch folder, and a store on
 // it whose image is the demo's (or none when no demo is given).
 fixedFiles& dataSetFiles() {
@@ -43,10 +79,14 @@ fixedFiles& dataSetFiles() {
     std::vector<fuzz::dataFile> files;
     byteBuffer image;
     if (auto demo = fuzz::demoDirectory()) {
-      for (auto& file : fuzz::readDataDirectory(*demo)) {
-        if (!isGameImage(file.name)) files.push_back(std::move(file));
-      }
       image = gameData(demo->string()).image;
+      const auto unpackedWhole = filesUnpackedWhole(image);
+      for (auto& file : fuzz::readDataDirectory(*demo)) {
+        if (isGameImage(file.name)) continue;
+        for (const auto& name : unpackedWhole)
+          if (hasName(file.name, name)) storeUnpacked(file);
+        files.push_back(std::move(file));
+      }
     }
     made.written = fuzz::writeDataFiles(made.directory, files);
     made.store = std::make_unique<gameData>(made.directory.string(), std::move(image));

@@ -14,6 +14,19 @@ namespace Sablewind {
 
 gameData* dataStore = nullptr;
 
+const std::vector<std::string>& folderListings::namesIn(const std::filesystem::path& folder) {
+  auto found = names_.find(folder);
+  if (found != names_.end()) return found->second;
+  std::vector<std::string> names;
+  std::error_code error;
+  std::filesystem::directory_iterator entries(folder, error);
+  if (!error) {
+    for (const auto& entry : entries) names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names_.emplace(folder, std::move(names)).first->second;
+}
+
 namespace {
 
 constexpr char kSeparator = '\\';
@@ -55,24 +68,6 @@ bool isKind(const std::filesystem::path& path, entryKind kind) {
       return std::filesystem::exists(status);
   }
   return false;
-}
-
-// The entry of folder named like component: the exact name if it is there, else the first
-// in name order whose name differs only in letter case. Data copied from a file system that
-// ignores case keeps whatever case its folders and files had.
-std::optional<std::filesystem::path> findEntry(const std::filesystem::path& folder,
-                                               const std::string& component, entryKind kind) {
-  if (isKind(folder / component, kind)) return folder / component;
-  std::error_code error;
-  std::filesystem::directory_iterator entries(folder, error);
-  if (error) return std::nullopt;
-  std::optional<std::filesystem::path> found;
-  for (const auto& entry : entries) {
-    std::string name = entry.path().filename().string();
-    if (!equalIgnoringCase(name, component) || !isKind(entry.path(), kind)) continue;
-    if (!found || name < found->filename().string()) found = entry.path();
-  }
-  return found;
 }
 
 std::vector<std::string> components(const std::string& name) {
@@ -159,17 +154,31 @@ void gameData::buildFontsAndTextScreens() {
 
 namespace {
 
+// The entry of folder named like component: the exact name if it is there, else the first
+// in name order whose name differs only in letter case. Data copied from a file system that
+// ignores case keeps whatever case its folders and files had.
+std::optional<std::filesystem::path> findEntry(const std::filesystem::path& folder,
+                                               const std::string& component, entryKind kind,
+                                               folderListings& listings) {
+  if (isKind(folder / component, kind)) return folder / component;
+  for (const std::string& name : listings.namesIn(folder)) {
+    if (equalIgnoringCase(name, component) && isKind(folder / name, kind)) return folder / name;
+  }
+  return std::nullopt;
+}
+
 // The entry below directory that name stands for: the exact path if it is of the kind, else
 // the case-insensitive match of every component, folders on the way.
 std::optional<std::filesystem::path> findBelow(const std::filesystem::path& directory,
-                                               const std::string& name, entryKind kind) {
+                                               const std::string& name, entryKind kind,
+                                               folderListings& listings) {
   std::filesystem::path exact = directory / hostPath(name);
   if (isKind(exact, kind)) return exact;
   std::vector<std::string> parts = components(name);
   if (parts.empty()) return std::nullopt;
   std::optional<std::filesystem::path> at = directory;
   for (std::size_t i = 0; i < parts.size() && at; ++i)
-    at = findEntry(*at, parts[i], i + 1 < parts.size() ? entryKind::folder : kind);
+    at = findEntry(*at, parts[i], i + 1 < parts.size() ? entryKind::folder : kind, listings);
   return at;
 }
 
@@ -183,7 +192,7 @@ std::vector<std::filesystem::path> gameData::searchFolders() const {
 
 std::optional<std::filesystem::path> gameData::locate(const std::string& name) const {
   for (const auto& folder : searchFolders())
-    if (auto found = findBelow(folder, name, entryKind::regularFile)) return found;
+    if (auto found = findBelow(folder, name, entryKind::regularFile, listings_)) return found;
   return std::nullopt;
 }
 
@@ -191,7 +200,8 @@ fileRead gameData::readWholeFile(const std::string& name) const {
   if (auto path = locate(name)) return readRegularFile(*path, kLargestDataFile);
   // A folder, a FIFO or a device where the file should be is not missing.
   for (const auto& folder : searchFolders())
-    if (findBelow(folder, name, entryKind::anything)) return missingFile("not a regular file");
+    if (findBelow(folder, name, entryKind::anything, listings_))
+      return missingFile("not a regular file");
   return missingFile("missing");
 }
 
@@ -199,7 +209,8 @@ std::optional<std::filesystem::path> gameData::locateNumbered(uint32_t number) c
   const std::string name = numberedFileName(number);
   for (const auto& folder : searchFolders())
     for (const char* disk : kDiskFolders)
-      if (auto found = findBelow(folder, disk + name, entryKind::regularFile)) return found;
+      if (auto found = findBelow(folder, disk + name, entryKind::regularFile, listings_))
+        return found;
   return std::nullopt;
 }
 
@@ -208,7 +219,7 @@ fileRead gameData::readNumberedFile(uint32_t number) const {
   const std::string name = numberedFileName(number);
   for (const auto& folder : searchFolders())
     for (const char* disk : kDiskFolders)
-      if (findBelow(folder, disk + name, entryKind::anything))
+      if (findBelow(folder, disk + name, entryKind::anything, listings_))
         return missingFile("not a regular file");
   return missingFile("missing");
 }

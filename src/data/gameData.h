@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +23,19 @@ using byteBuffer = std::vector<uint8_t>;
 // (trying the disk folders in turn) and reads it whole, and keeps the unpacked game image with
 // the glyphs and text screens drawn from it. Mod folders may be laid over the data directory:
 // a file is looked for in each of them before the data directory itself.
+// The names in each folder a store has searched for a name in other letter cases, listed once:
+// the data folders do not change while the engine reads them, and every numbered file is looked
+// for at the top and in the disk folders before its own, which would list those again for
+// every file.
+class folderListings {
+ public:
+  // The names in folder, in name order; none when it cannot be listed.
+  const std::vector<std::string>& namesIn(const std::filesystem::path& folder);
+
+ private:
+  std::map<std::filesystem::path, std::vector<std::string>> names_;
+};
+
 class gameData {
  public:
   // Reads and unpacks "Game" (from the mod folders or basePath) and builds the glyphs and text
@@ -68,6 +82,8 @@ class gameData {
 
  private:
   void buildFontsAndTextScreens();
+
+  mutable folderListings listings_;
 };
 
 // The one store of the run; null until a store has been built, reset when it is destroyed.

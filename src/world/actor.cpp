@@ -31,6 +31,10 @@ std::string joined(const std::vector<std::string>& parts) {
   return line;
 }
 
+uint16_t wordAt(const std::vector<uint8_t>& bytes, std::size_t offset) {
+  return static_cast<uint16_t>(bytes[offset] << 8 | bytes[offset + 1]);
+}
+
 void putWord(std::vector<uint8_t>& bytes, std::size_t offset, uint16_t word) {
   bytes[offset] = static_cast<uint8_t>(word >> 8);
   bytes[offset + 1] = static_cast<uint8_t>(word);
@@ -126,16 +130,19 @@ void actor::addGroup(uint32_t number, std::span<const uint8_t> setTable,
 bool actor::buildMirroredFrames(std::span<const uint8_t> source) {
   mirrorSource = source;
   mirroredFrames.assign(kind_.mirroredBlockSize, 0);
-  byteReader frames(source);
+  // The frames' whole words, read once; a word past the source reads as 0.
+  const std::size_t needed = kind_.mirroredFrameCount * std::size_t{kind_.frameSize};
+  const auto available = byteReader(source).availableAt(0, needed);
+  std::vector<uint8_t> words(available.begin(), available.begin() + available.size() / 2 * 2);
+  words.resize(needed, 0);
   const std::size_t strip = kind_.frameSize / 2;
-  for (std::size_t frame = 0; frame < kind_.mirroredFrameCount; ++frame) {
-    const std::size_t start = frame * kind_.frameSize;
+  for (std::size_t start = 0; start + kind_.frameSize <= needed; start += kind_.frameSize) {
     for (std::size_t word = 0; word < strip; word += 2) {
-      putWord(mirroredFrames, start + word, reverseBits(frames.u16At(start + strip + word)));
-      putWord(mirroredFrames, start + strip + word, reverseBits(frames.u16At(start + word)));
+      putWord(mirroredFrames, start + word, reverseBits(wordAt(words, start + strip + word)));
+      putWord(mirroredFrames, start + strip + word, reverseBits(wordAt(words, start + word)));
     }
   }
-  return frames.ok();
+  return available.size() == needed;
 }
 
 actorPlayer::actorPlayer(Sablewind::engine* owner) : actor(owner, kKind) {}

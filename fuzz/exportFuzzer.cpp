@@ -3,9 +3,10 @@
 // and of the text pages, written as files into a scratch folder, which must then hold exactly
 // the names the export reports. The data directory must stay as it was.
 //   byte 0  bit 0: the pictures at their stored size (--native); bit 1: every pixel opaque
-//           (--opaque); bits 2 to 7 mod 8: the part (the screens, the actors' sheets, or one
-//           level's pictures), so that an execution does a part of the whole export's work
-//           (of the demo's 290 files: 20 of the screens, 112 sheets, 19 to 33 of a level)
+//           (--opaque); bits 2 to 7 mod 9: the part (the screens, the player's sheets, the
+//           enemy's sheets, or one level's pictures), so that an execution does a part of the
+//           whole export's work (of the demo's 290 files: 20 of the screens, 56 sheets of each
+//           actor, 19 to 33 of a level)
 #include <cstddef>
 #include <cstdint>
 #include <set>

@@ -152,7 +152,8 @@ void addDataSetSeeds(const std::filesystem::path& root, const std::vector<fuzz::
   // with stored sizes and opaque pixels; a level's part with that level's files.
   corpus exportSeeds(root, "exportFuzzer");
   for (std::size_t part = 0; part < kExportParts; ++part) {
-    const auto level = static_cast<int32_t>(std::max(part, std::size_t{2}) - 1);
+    const auto firstLevelPart = static_cast<std::size_t>(exportPart::level1);
+    const auto level = static_cast<int32_t>(part < firstLevelPart ? 1 : part - firstLevelPart + 1);
     for (const uint8_t options : {0, 3}) {
       auto input = fuzz::encodeDataSet({1, 2, filesOfLevel(files, image, level)});
       input[0] = static_cast<uint8_t>(part << 2 | options);

@@ -82,7 +82,7 @@ class assetExporter {
 
   void exportAll() {
     if (wanted(exportPart::screens)) exportScreens();
-    if (wanted(exportPart::actors)) exportActors();
+    if (wanted(exportPart::playerSheets) || wanted(exportPart::enemySheets)) exportActors();
     for (int32_t number = 1; number <= headlessGame::kLevels; ++number)
       if (wanted(levelPart(number))) exportLevel(number);
   }
@@ -164,8 +164,8 @@ void assetExporter::exportGlyphs() {
 void assetExporter::exportActors() {
   actorEnemy enemy(&engine_, 0, 0, 0);
   tableStarts_ = knownTableStarts({engine_.player.get(), &enemy});
-  exportActor(*engine_.player, actorPlayer::kKind, "player");
-  exportActor(enemy, actorEnemy::kKind, "enemy");
+  if (wanted(exportPart::playerSheets)) exportActor(*engine_.player, actorPlayer::kKind, "player");
+  if (wanted(exportPart::enemySheets)) exportActor(enemy, actorEnemy::kKind, "enemy");
 }
 
 void assetExporter::exportActor(actor& shown, const actorKind& kind, const std::string& name) {

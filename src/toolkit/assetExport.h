@@ -14,9 +14,19 @@
 namespace Sablewind {
 
 // A part of the export: the screens (the logos, the panel, the glyphs, the text pages), the
-// actors' sheets, or the pictures of one level (its title, strip and rooms).
-enum class exportPart : uint8_t { screens, actors, level1, level2, level3, level4, level5, level6 };
-inline constexpr std::size_t kExportParts = 8;
+// player's or the enemy's sheets, or the pictures of one level (its title, strip and rooms).
+enum class exportPart : uint8_t {
+  screens,
+  playerSheets,
+  enemySheets,
+  level1,
+  level2,
+  level3,
+  level4,
+  level5,
+  level6
+};
+inline constexpr std::size_t kExportParts = 9;
 
 struct exportOptions {
   // Pictures at their stored size instead of magnified as the engine shows them. The composed

@@ -1,7 +1,10 @@
 // The export behind "sablewind-tool export" over a data directory made from the bytes (the
 // layout is in fuzzSupport.h, but for the first byte): one part of the pictures the engine shows
-// and of the text pages, written as files into a scratch folder, which must then hold exactly
-// the names the export reports. The data directory must stay as it was.
+// and of the text pages. Every picture of the part is built and handed over, and must hold the
+// bytes its size asks for under a name not handed over before; the first picture and every text
+// page are written as files into a scratch folder, which must then hold exactly those names.
+// Encoding the other pictures as PNG files, whose work depends on their sizes only, took half of
+// an execution. The data directory must stay as it was.
 //   byte 0  bit 0: the pictures at their stored size (--native); bit 1: every pixel opaque
 //           (--opaque); bits 2 to 7 mod 9: the part (the screens, the player's sheets, the
 //           enemy's sheets, or one level's pictures), so that an execution does a part of the
@@ -14,7 +17,9 @@
 #include <string>
 
 #include "data/dataError.h"
+#include "data/outputFile.h"
 #include "fuzzSupport.h"
+#include "graphics/pngFile.h"
 #include "keptSurfaceMemory.h"
 #include "toolkit/assetExport.h"
 
@@ -26,12 +31,47 @@ constexpr uint8_t kNative = 1;
 constexpr uint8_t kOpaque = 2;
 constexpr unsigned kPartShift = 2;
 
-void checkWritten(const std::filesystem::path& exported, const std::vector<std::string>& names) {
+// The names handed over, and the files written of them.
+struct handedOver {
+  std::set<std::string> names;
+  std::set<std::string> written;
+};
+
+void checkPicture(const std::string& name, const rgbPicture& picture, handedOver& handed) {
+  const auto pixels =
+      static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height);
+  fuzz::check(picture.width >= 0 && picture.height >= 0 && picture.rgb.size() == 3 * pixels &&
+                  (picture.alpha.empty() || picture.alpha.size() == pixels),
+              "a picture's bytes do not match its size");
+  fuzz::check(handed.names.insert(name).second, "a picture's name was handed over twice");
+}
+
+void write(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
+  const writeResult result = writeOutputFile(path, bytes, outputLinks::replace);
+  fuzz::check(result.ok(), "an exported file could not be written");
+}
+
+assetSink writingSink(const std::filesystem::path& exported, handedOver& handed) {
+  assetSink sink;
+  sink.picture = [&exported, &handed](const std::string& name, const rgbPicture& picture) {
+    checkPicture(name, picture, handed);
+    if (!handed.written.empty()) return;
+    writePng(exported / name, picture, outputLinks::replace);
+    handed.written.insert(name);
+  };
+  sink.text = [&exported, &handed](const std::string& name, const std::string& text) {
+    fuzz::check(handed.names.insert(name).second, "a text page's name was handed over twice");
+    write(exported / name, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+    handed.written.insert(name);
+  };
+  return sink;
+}
+
+void checkWritten(const std::filesystem::path& exported, const std::set<std::string>& names) {
   std::set<std::string> files;
   for (const auto& entry : std::filesystem::directory_iterator(exported))
     files.insert(entry.path().filename().string());
-  fuzz::check(files == std::set<std::string>(names.begin(), names.end()),
-              "the export folder does not hold exactly the files the export names");
+  fuzz::check(files == names, "the export folder does not hold exactly the files written");
 }
 
 }  // namespace
@@ -47,8 +87,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       .native = (data[0] & kNative) != 0,
       .opaque = (data[0] & kOpaque) != 0,
       .only = static_cast<exportPart>((data[0] >> kPartShift) % kExportParts)};
+  handedOver handed;
   try {
-    checkWritten(exported, exportAssets(directory, exported, options));
+    renderAssets(directory, options, writingSink(exported, handed));
+    checkWritten(exported, handed.written);
   } catch (const dataError&) {
     // The tool prints the reason and exits 1 when the game image cannot be read.
   }

@@ -431,6 +431,34 @@ void decodeGroups(std::span<const uint8_t> planes, unsigned planeCount, uint8_t 
   (planes.data(), planes.size(), planeCount, groups, zeroColour, out.data());
 }
 
+bool splitColours(std::span<const uint32_t> pixels, std::span<const uint32_t> keys,
+                  std::span<uint8_t> rgb, std::span<uint8_t> alpha) {
+  std::size_t count = std::min(pixels.size(), rgb.size() / 3);
+  if (!keys.empty()) count = std::min(count, alpha.size());
+  bool anyKey = false;
+  for (std::size_t i = 0; i < count; ++i) {
+    const uint32_t pixel = pixels[i];
+    rgb[3 * i] = static_cast<uint8_t>(pixel >> 16);
+    rgb[3 * i + 1] = static_cast<uint8_t>(pixel >> 8);
+    rgb[3 * i + 2] = static_cast<uint8_t>(pixel);
+    if (std::find(keys.begin(), keys.end(), pixel) == keys.end()) continue;
+    alpha[i] = 0;
+    anyKey = true;
+  }
+  return anyKey;
+}
+
+void joinColours(std::span<const uint8_t> rgb, std::span<const uint8_t> alpha,
+                 std::span<uint8_t> rgba) {
+  const std::size_t count = std::min({rgb.size() / 3, alpha.size(), rgba.size() / 4});
+  for (std::size_t i = 0; i < count; ++i) {
+    rgba[4 * i] = rgb[3 * i];
+    rgba[4 * i + 1] = rgb[3 * i + 1];
+    rgba[4 * i + 2] = rgb[3 * i + 2];
+    rgba[4 * i + 3] = alpha[i];
+  }
+}
+
 void fillRun(std::span<uint32_t> pixels, uint32_t value) {
   HWY_DYNAMIC_DISPATCH(fillPixels)(pixels.data(), pixels.size(), value);
 }

@@ -7,9 +7,9 @@
 
 namespace Sablewind {
 
-// The per-pixel kernels of decoding and drawing, each over plain spans. Those of drawing are
-// vector code, compiled for every instruction set of the processor family and run in the best
-// one the processor has; every form gives exactly the same pixels.
+// The per-pixel kernels of decoding, drawing and writing PNG rows, each over plain spans. Those
+// of drawing are vector code, compiled for every instruction set of the processor family and run in
+// the best one the processor has; every form gives exactly the same pixels.
 
 // Groups of planeCount (1 to 4) big-endian plane words to 16 colour indices each, as many
 // whole groups as both spans hold; an index whose plane bits are all zero is zeroColour.
@@ -51,6 +51,16 @@ void fillAndBlitBlock(pixelBlock<uint32_t> destination, pixelBlock<const uint32_
 // whole destination, in one pass.
 void blitAndFadeBlock(pixelBlock<uint32_t> destination, pixelBlock<const uint32_t> source,
                       uint32_t firstKey, uint32_t secondKey, uint16_t fadeLevel);
+
+// The byte layouts of a PNG file's rows. Each pixel's three colour bytes (red first) into rgb,
+// and where the pixel is one of the keys, 0 into alpha (left as it is elsewhere); as many pixels
+// as pixels, rgb (three bytes a pixel) and, when there are keys, alpha hold. True when any pixel
+// was a key.
+bool splitColours(std::span<const uint32_t> pixels, std::span<const uint32_t> keys,
+                  std::span<uint8_t> rgb, std::span<uint8_t> alpha);
+// Three colour bytes and an alpha byte a pixel as four bytes a pixel, as many as all three hold.
+void joinColours(std::span<const uint8_t> rgb, std::span<const uint8_t> alpha,
+                 std::span<uint8_t> rgba);
 
 // The instruction set the kernels run in, as Highway's bit for it (HWY_AVX2, HWY_NEON, ...).
 int64_t kernelTargetInUse();

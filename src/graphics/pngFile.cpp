@@ -10,6 +10,7 @@
 #include "data/byteReader.h"
 #include "data/inputFile.h"
 #include "graphics/graphicSurface.h"
+#include "graphics/pixelKernels.h"
 
 namespace Sablewind {
 
@@ -52,43 +53,13 @@ void takeBytes(png_structp png, png_bytep data, png_size_t length) {
   source->bytes = source->bytes.subspan(length);
 }
 
-// Each pixel as its three colour bytes and, where it is one of the transparent keys, alpha 0;
-// true when any pixel was one.
-bool splitPixelColours(std::span<const uint32_t> pixels, std::span<const uint32_t> transparent,
-                       uint8_t* rgb, uint8_t* alpha) {
-  bool anyTransparent = false;
-  for (std::size_t i = 0; i < pixels.size(); ++i) {
-    const uint32_t pixel = pixels[i];
-    *rgb++ = static_cast<uint8_t>(pixel >> 16);
-    *rgb++ = static_cast<uint8_t>(pixel >> 8);
-    *rgb++ = static_cast<uint8_t>(pixel);
-    for (uint32_t key : transparent) {
-      if (pixel != key) continue;
-      alpha[i] = 0;
-      anyTransparent = true;
-    }
-  }
-  return anyTransparent;
-}
-
-// A row of pixels' colour bytes and their alpha bytes as one row of four bytes a pixel.
-void joinPixelColours(const uint8_t* rgb, const uint8_t* alpha, std::size_t pixels, uint8_t* rgba) {
-  for (std::size_t i = 0; i < pixels; ++i) {
-    rgba[4 * i] = rgb[3 * i];
-    rgba[4 * i + 1] = rgb[3 * i + 1];
-    rgba[4 * i + 2] = rgb[3 * i + 2];
-    rgba[4 * i + 3] = alpha[i];
-  }
-}
-
 }  // namespace
 
 rgbPicture pictureOfPixels(std::span<const uint32_t> pixels, int width, int height,
                            std::span<const uint32_t> transparent) {
   rgbPicture picture{width, height, std::vector<uint8_t>(pixels.size() * 3)};
   std::vector<uint8_t> alpha(transparent.empty() ? 0 : pixels.size(), 255);
-  if (splitPixelColours(pixels, transparent, picture.rgb.data(), alpha.data()))
-    picture.alpha = std::move(alpha);
+  if (splitColours(pixels, transparent, picture.rgb, alpha)) picture.alpha = std::move(alpha);
   return picture;
 }
 
@@ -126,8 +97,9 @@ std::vector<uint8_t> encodePng(const rgbPicture& picture) {
       png_write_row(png, picture.rgb.data() + first * 3);
       continue;
     }
-    joinPixelColours(picture.rgb.data() + first * 3, picture.alpha.data() + first,
-                     static_cast<std::size_t>(picture.width), line.data());
+    const auto width = static_cast<std::size_t>(picture.width);
+    joinColours(std::span(picture.rgb).subspan(first * 3, width * 3),
+                std::span(picture.alpha).subspan(first, width), line);
     png_write_row(png, line.data());
   }
   png_write_end(png, nullptr);

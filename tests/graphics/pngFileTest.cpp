@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 
+#include "graphics/pixelKernels.h"
 #include "graphics/pngFile.h"
 #include "support/temporaryDirectory.h"
 
@@ -21,6 +22,37 @@ TEST(pngFile, onlyTheGivenRawValuesBecomeTransparent) {
   const uint32_t unused[] = {0x123456};
   EXPECT_FALSE(pictureOfPixels(pixels, 2, 2, unused).hasAlpha());
   EXPECT_FALSE(pictureOfPixels(pixels, 2, 2).hasAlpha());
+}
+
+// The row layouts write as many pixels as the shortest span holds and nothing past it; the
+// guard bytes after each span stay as they were.
+TEST(pngFile, rowLayoutsStopAtTheShortestSpan) {
+  constexpr uint8_t kGuard = 0xAB;
+  const uint32_t keys[] = {0x0000FF};
+  for (std::size_t pixels = 0; pixels <= 9; ++pixels) {
+    std::vector<uint32_t> values(pixels);
+    for (std::size_t i = 0; i < pixels; ++i) values[i] = i % 3 == 0 ? 0x0000FF : 0x102030 + i;
+    for (const std::size_t rgbPixels : {pixels, pixels > 0 ? pixels - 1 : 0}) {
+      std::vector<uint8_t> rgb(3 * rgbPixels + 2, kGuard);
+      std::vector<uint8_t> alpha(pixels + 1, kGuard);
+      const bool any = splitColours(values, keys, std::span(rgb).first(3 * rgbPixels + 2),
+                                    std::span(alpha).first(pixels));
+      EXPECT_EQ(any, rgbPixels > 0) << pixels << " pixels";
+      for (std::size_t i = 0; i < rgbPixels; ++i) {
+        EXPECT_EQ(rgb[3 * i + 2], static_cast<uint8_t>(values[i]));
+        EXPECT_EQ(alpha[i], values[i] == 0x0000FF ? 0 : kGuard);
+      }
+      EXPECT_EQ(rgb[3 * rgbPixels], kGuard) << "an rgb span cut mid-pixel is left whole";
+      EXPECT_EQ(alpha[rgbPixels], kGuard);
+
+      std::vector<uint8_t> rgba(4 * pixels + 4, kGuard);
+      joinColours(std::span(rgb).first(3 * rgbPixels), std::span(alpha).first(pixels),
+                  std::span(rgba).first(4 * pixels));
+      for (std::size_t i = 0; i < rgbPixels; ++i) EXPECT_EQ(rgba[4 * i + 3], alpha[i]);
+      for (std::size_t byte = 4 * rgbPixels; byte < rgba.size(); ++byte)
+        EXPECT_EQ(rgba[byte], kGuard) << pixels << " pixels, byte " << byte;
+    }
+  }
 }
 
 TEST(pngFile, picturesWithAndWithoutAlphaComeBackAsWritten) {

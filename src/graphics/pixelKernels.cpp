@@ -441,7 +441,9 @@ bool splitColours(std::span<const uint32_t> pixels, std::span<const uint32_t> ke
     rgb[3 * i] = static_cast<uint8_t>(pixel >> 16);
     rgb[3 * i + 1] = static_cast<uint8_t>(pixel >> 8);
     rgb[3 * i + 2] = static_cast<uint8_t>(pixel);
-    if (std::find(keys.begin(), keys.end(), pixel) == keys.end()) continue;
+    bool isKey = false;
+    for (const uint32_t key : keys) isKey |= pixel == key;
+    if (!isKey) continue;
     alpha[i] = 0;
     anyKey = true;
   }

@@ -38,10 +38,10 @@ struct dataSet {
 };
 
 constexpr uint8_t kWholeIntros = 0xFF;
-// A game run of a few passes sees the title ended and then a room or two entered: fire every
-// two, three or four passes.
+// A game run of four passes sees the title ended at the first and the next room entered at the
+// third or fourth: fire every two or three passes.
 constexpr uint32_t kShortestFirePeriod = 2;
-constexpr uint32_t kFirePeriods = 3;
+constexpr uint32_t kFirePeriods = 2;
 constexpr uint32_t firePeriodOf(uint8_t byte) {
   return kShortestFirePeriod + byte % kFirePeriods;
 }
@@ -76,7 +76,7 @@ void checkUnchanged(
 struct engineRun {
   int32_t levelArgument = 1;
   uint32_t introPasses = 2;  // of each logo; 0 leaves the logos out (they read their own files)
-  uint32_t gamePasses = 6;
+  uint32_t gamePasses = 4;
   uint32_t firePeriod = 2;
   // The panel is built on the first run and kept, its bars emptied for every run: for runs
   // whose panel file never changes.

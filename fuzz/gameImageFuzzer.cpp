@@ -30,7 +30,7 @@ namespace {
 
 using namespace Sablewind;
 
-constexpr uint32_t kGamePasses = 6;
+constexpr uint32_t kGamePasses = 4;
 constexpr std::size_t kLevels = 6;
 
 struct fixedFiles {

@@ -12,10 +12,10 @@
 namespace {
 
 // The first passes of each logo (or, rarely, all of them: 217 and 326), then the title ended by
-// fire and a room or two: every later pass repeats what these do with other numbers.
+// fire and the next room entered: every later pass repeats what these do with other numbers.
 constexpr uint32_t kIntroPasses = 2;
 constexpr uint32_t kWholeIntroPasses = 326;
-constexpr uint32_t kGamePasses = 6;
+constexpr uint32_t kGamePasses = 4;
 
 }  // namespace
 

@@ -141,13 +141,16 @@ void addDataSetSeeds(const std::filesystem::path& root, const std::vector<fuzz::
     seeds.add("level" + std::to_string(level) + "-unpacked",
               fuzz::encodeDataSet({level, 2, filesOfLevel(unpackedFiles, image, level)}));
   }
-  // The tool's level argument chooses the level it reports (0 all of them): the whole data set
-  // reported whole, as it is and unpacked, and each level alone with its own files.
+  // The tool's first byte chooses the level it reports (0 all of them): the whole data set
+  // reported whole, and each level alone with its own files, as they are and unpacked (the
+  // whole report, three times a level's work, stays one seed).
   toolSeeds.add("inspect", fuzz::encodeDataSet({0, 2, files}));
-  toolSeeds.add("inspect-unpacked", fuzz::encodeDataSet({0, 2, unpackedFiles}));
-  for (int32_t level = 1; level <= 6; ++level)
+  for (int32_t level = 1; level <= 6; ++level) {
     toolSeeds.add("inspect-level" + std::to_string(level),
                   fuzz::encodeDataSet({level, 2, filesOfLevel(files, image, level)}));
+    toolSeeds.add("inspect-level" + std::to_string(level) + "-unpacked",
+                  fuzz::encodeDataSet({level, 2, filesOfLevel(unpackedFiles, image, level)}));
+  }
   // The export's first byte chooses its options and its part: each part with no options, and
   // with stored sizes and opaque pixels; a level's part with that level's files.
   corpus exportSeeds(root, "exportFuzzer");

@@ -19,10 +19,6 @@ class graphicTextScreen;
 
 using byteBuffer = std::vector<uint8_t>;
 
-// The data store. It knows the data directory, finds a file by its name or by its number
-// (trying the disk folders in turn) and reads it whole, and keeps the unpacked game image with
-// the glyphs and text screens drawn from it. Mod folders may be laid over the data directory:
-// a file is looked for in each of them before the data directory itself.
 // The names in each folder a store has searched for a name in other letter cases, listed once:
 // the data folders do not change while the engine reads them, and every numbered file is looked
 // for at the top and in the disk folders before its own, which would list those again for
@@ -36,6 +32,10 @@ class folderListings {
   std::map<std::filesystem::path, std::vector<std::string>> names_;
 };
 
+// The data store. It knows the data directory, finds a file by its name or by its number
+// (trying the disk folders in turn) and reads it whole, and keeps the unpacked game image with
+// the glyphs and text screens drawn from it. Mod folders may be laid over the data directory:
+// a file is looked for in each of them before the data directory itself.
 class gameData {
  public:
   // Reads and unpacks "Game" (from the mod folders or basePath) and builds the glyphs and text

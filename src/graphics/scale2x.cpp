@@ -92,10 +92,11 @@ HWY_INLINE std::size_t columnsPastAlignment(D d, const pixel* out, std::size_t x
   return reinterpret_cast<std::uintptr_t>(out + 2 * x) % vectorBytes / (2 * sizeof(pixel));
 }
 
-// The first column, the inner columns and the last column. The inner columns go in whole vectors,
-// which may overlap since a column's output depends on the source alone: the first vector from
-// column 1, then vectors whose stores are aligned, and the last one ending at the last inner
-// column. Rows with fewer inner columns than a vector has go one column at a time.
+// A row is done in three pieces: its leftmost column, everything between, and its rightmost
+// column. The middle goes a vector at a time; vectors may overlap, because each output column
+// is computed from the source only: one vector starting at column 1, then vectors whose stores
+// fall on alignment, then one that ends exactly at the last middle column. A row whose middle is
+// narrower than a vector goes column by column.
 template <typename pixel, bool hasLower>
 HWY_INLINE void scaleRows(const rowPair<pixel, hasLower>& rows, std::size_t width) {
   if (width == 0) return;

@@ -23,6 +23,7 @@
 #include "data/gameImage.h"
 #include "data/packedFile.h"
 #include "fuzzSupport.h"
+#include "toolkit/headlessGame.h"
 #include "world/level.h"
 #include "world/levelRecord.h"
 
@@ -31,7 +32,7 @@ namespace {
 using namespace Sablewind;
 
 constexpr uint32_t kGamePasses = 4;
-constexpr std::size_t kLevels = 6;
+constexpr auto kLevels = static_cast<std::size_t>(headlessGame::kLevels);
 
 struct fixedFiles {
   std::filesystem::path directory;

@@ -2,8 +2,8 @@
 // fuzzSupport.h): the report behind "sablewind-tool info" (the files, the image, and a level
 // with its real rooms and their tables, checked) and its text. The data directory must stay as
 // it was. The first byte chooses the level reported: 0 every level, as the tool reports them
-// (six times the work of one, so rarely), any other one level alone (1 + (byte - 1) mod 6), so
-// that an execution builds one level's rooms.
+// (about three times the work of one, so rarely), any other one level alone (1 + (byte - 1) mod 6),
+// so that an execution builds one level's rooms.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -12,11 +12,11 @@
 #include "fuzzSupport.h"
 #include "keptSurfaceMemory.h"
 #include "toolkit/dataReport.h"
+#include "toolkit/headlessGame.h"
 
 namespace {
 
 constexpr uint8_t kEveryLevel = 0;
-constexpr int32_t kLevels = 6;
 
 }  // namespace
 
@@ -27,8 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const fuzz::dataSet set = fuzz::decodeDataSet(std::span<const uint8_t>(data, size));
   const auto directory = fuzz::freshDirectory(fuzz::scratchDirectory() / "data");
   const auto written = fuzz::writeDataFiles(directory, set.files);
-  const auto level =
-      data[0] == kEveryLevel ? std::nullopt : std::optional<int32_t>(1 + (data[0] - 1) % kLevels);
+  const auto level = data[0] == kEveryLevel
+                         ? std::nullopt
+                         : std::optional<int32_t>(1 + (data[0] - 1) % headlessGame::kLevels);
   const dataReport report = inspectData(directory, level);
   fuzz::check(!formatReport(report).empty(), "the report is empty");
   fuzz::checkUnchanged(directory, written);

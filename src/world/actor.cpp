@@ -15,11 +15,15 @@ constexpr std::size_t kDescriptorSize = 8;
 constexpr std::size_t kSetTableSize = actor::kSetsPerGroup * 4;
 constexpr uint32_t kPreloadedFrames = 8;
 
+// Swaps neighbouring bits, then neighbouring pairs, nibbles and bytes: a frame mirrors tens of
+// thousands of words, which a bit-by-bit loop made a tenth of building the player.
 uint16_t reverseBits(uint16_t word) {
-  uint16_t reversed = 0;
-  for (int bit = 0; bit < 16; ++bit, word >>= 1)
-    reversed = static_cast<uint16_t>(reversed << 1 | (word & 1));
-  return reversed;
+  uint32_t bits = word;
+  bits = (bits >> 1 & 0x5555u) | (bits & 0x5555u) << 1;
+  bits = (bits >> 2 & 0x3333u) | (bits & 0x3333u) << 2;
+  bits = (bits >> 4 & 0x0F0Fu) | (bits & 0x0F0Fu) << 4;
+  bits = (bits >> 8 & 0x00FFu) | (bits & 0x00FFu) << 8;
+  return static_cast<uint16_t>(bits);
 }
 
 std::string joined(const std::vector<std::string>& parts) {

@@ -174,7 +174,7 @@ dataReport inspectData(const dataFolders& data, std::optional<int32_t> onlyLevel
   report.mods = data.mods;
   std::unique_ptr<headlessGame> game;
   try {
-    game = std::make_unique<headlessGame>(data);
+    game = std::make_unique<headlessGame>(data, headlessScope::levelsOnly);
   } catch (const dataError& error) {
     reportWithoutImage(report, error);
     return report;

@@ -9,17 +9,19 @@
 
 namespace Sablewind {
 
-headlessGame::headlessGame(const dataFolders& data) {
+headlessGame::headlessGame(const dataFolders& data, headlessScope scope) {
   engineSettings settings;
   settings.dataDirectory = data.directory.string();
   for (const auto& mod : data.mods) settings.modDirectories.push_back(mod.string());
   settings.headless = true;
   engine_ = std::make_unique<Sablewind::engine>(1, settings);
   // What engine::build does before the level, which each caller chooses.
-  engine_->firstIntro = std::make_unique<introTessary>(engine_.get());
-  engine_->secondIntro = std::make_unique<intro>(engine_.get());
+  if (scope == headlessScope::everyPicture) {
+    engine_->firstIntro = std::make_unique<introTessary>(engine_.get());
+    engine_->secondIntro = std::make_unique<intro>(engine_.get());
+  }
   engine_->player = std::make_unique<actorPlayer>(engine_.get());
-  engine_->player->preload();
+  if (scope == headlessScope::everyPicture) engine_->player->preload();
 }
 
 level& headlessGame::enterLevel(int32_t number) {

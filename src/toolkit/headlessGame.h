@@ -21,6 +21,11 @@ struct dataFolders {
   std::vector<std::filesystem::path> mods;
 };
 
+// What a tool builds of the run's start: everything (the tools that show or change pictures),
+// or what the levels read (the report, which checks the logos' files but never shows them):
+// then the logos are left out and the player builds only the first frame of each set.
+enum class headlessScope { everyPicture, levelsOnly };
+
 // The engine on a data directory without a window, built as a run builds it (data store, back
 // buffer, HUD, input, the two logos, the player), for tools that look at what the game shows.
 // The levels are then built one at a time, each in place of the one before.
@@ -33,7 +38,7 @@ class headlessGame {
   static constexpr int32_t kLevels = 6;
 
   // Throws dataError when the game image cannot be read or a mod folder is not a folder.
-  explicit headlessGame(const dataFolders& data);
+  explicit headlessGame(const dataFolders& data, headlessScope scope = headlessScope::everyPicture);
 
   Sablewind::engine& engine() { return *engine_; }
   gameData& store() { return *engine_->store; }

@@ -85,12 +85,35 @@ void stampWritten(const std::filesystem::path& path) {
   if (utimensat(AT_FDCWD, path.c_str(), times, 0) != 0) fail("cannot stamp " + path.string());
 }
 
+bool hasWrittenStamp(const struct stat& status) {
+  return status.st_mtim.tv_sec == kWrittenStamp.tv_sec &&
+         status.st_mtim.tv_nsec == kWrittenStamp.tv_nsec;
+}
+
 bool isUnchanged(const std::filesystem::path& path, std::size_t length) {
   struct stat status {};
   return lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
-         static_cast<std::size_t>(status.st_size) == length &&
-         status.st_mtim.tv_sec == kWrittenStamp.tv_sec &&
-         status.st_mtim.tv_nsec == kWrittenStamp.tv_nsec;
+         static_cast<std::size_t>(status.st_size) == length && hasWrittenStamp(status);
+}
+
+// Adding, removing or renaming an entry of a folder stamps the folder with the current time:
+// folders that keep the written stamp hold the same entries.
+bool isUnchangedFolder(const std::filesystem::path& path) {
+  struct stat status {};
+  return lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode) && hasWrittenStamp(status);
+}
+
+// The directory and every folder below it that holds a written file.
+std::vector<std::filesystem::path> foldersOf(
+    const std::filesystem::path& directory,
+    const std::vector<std::pair<std::filesystem::path, std::vector<uint8_t>>>& written) {
+  std::vector<std::filesystem::path> folders{directory};
+  for (const auto& entry : written)
+    for (auto folder = entry.first.parent_path(); folder != directory;
+         folder = folder.parent_path())
+      if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+        folders.push_back(folder);
+  return folders;
 }
 
 void drainEvents() {
@@ -124,6 +147,46 @@ engine& engineShell() {
     return made;
   }();
   return *shell;
+}
+
+std::unique_ptr<actorPlayer>& keptPlayer() {
+  static auto* const kept = new std::unique_ptr<actorPlayer>;  // kept to the end, as SDL is
+  return *kept;
+}
+
+// What the level and the passes change of a player.
+struct playerState {
+  uint16_t setNumber, frameNumber, groupNumber, x, y;
+  int16_t health;
+  explicit playerState(const actorPlayer& player)
+      : setNumber(player.setNumber),
+        frameNumber(player.frameNumber),
+        groupNumber(player.groupNumber),
+        x(player.x),
+        y(player.y),
+        health(player.health) {}
+  void restore(actorPlayer& player) const {
+    player.setNumber = setNumber;
+    player.frameNumber = frameNumber;
+    player.groupNumber = groupNumber;
+    player.x = x;
+    player.y = y;
+    player.health = health;
+  }
+};
+
+// The kept player, built on the first call on the store's image; later calls give it back as a
+// new player stands. (Its warning about a group that does not exist is given once only.)
+std::unique_ptr<actorPlayer> takeKeptPlayer(engine& game, gameData& store) {
+  auto& kept = keptPlayer();
+  if (!kept) {
+    dataStore = &store;
+    kept = std::make_unique<actorPlayer>(&game);
+    kept->preload();
+  }
+  static const playerState fresh(*kept);
+  fresh.restore(*kept);
+  return std::move(kept);
 }
 
 void removeScratchDirectory() {
@@ -234,16 +297,15 @@ std::vector<std::pair<std::filesystem::path, std::vector<uint8_t>>> writeDataFil
     std::erase_if(written, [&](const auto& earlier) { return earlier.first == full; });
     written.emplace_back(full, std::move(bytes));
   }
+  for (const auto& folder : foldersOf(directory, written)) stampWritten(folder);
   return written;
 }
 
 void checkUnchanged(
     const std::filesystem::path& directory,
     const std::vector<std::pair<std::filesystem::path, std::vector<uint8_t>>>& written) {
-  std::size_t files = 0;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(directory))
-    if (!entry.is_directory()) ++files;
-  check(files == written.size(), "the run added or removed a file in the data directory");
+  for (const auto& folder : foldersOf(directory, written))
+    check(isUnchangedFolder(folder), "the run added or removed a file in the data directory");
   for (const auto& [path, bytes] : written)
     check(isUnchanged(path, bytes.size()), "the run changed a file in the data directory");
 }
@@ -275,18 +337,33 @@ void runEngine(gameData& store, const engineRun& run) {
       game.run(run.introPasses);
       sequence->reset();
     }
+  } else if (run.player == engineRun::playerPart::kept) {
+    game.player = takeKeptPlayer(game, *run.keptPlayerStore);
+    dataStore = &store;
+    game.level = std::make_unique<level>(&game, game.levelNumber);
   } else {
     // The logos read their own files only: without their passes, what the engine builds
     // after them.
     game.player = std::make_unique<actorPlayer>(&game);
     game.player->preload();
-    game.level = std::make_unique<level>(&game, game.levelNumber);
+    if (run.player == engineRun::playerPart::alone) {
+      game.player->tick();
+      game.player->currentFrame();
+    } else {
+      game.level = std::make_unique<level>(&game, game.levelNumber);
+    }
   }
-  game.run(run.gamePasses, [&](uint32_t pass) {
-    if (pass % run.firePeriod == 0) pushFireRelease();
-  });
+  if (game.level) {
+    game.run(run.gamePasses, [&](uint32_t pass) {
+      if (pass % run.firePeriod == 0) pushFireRelease();
+    });
+  }
   // Nothing built from the data outlives the run, torn down in the engine's own order.
-  game.player.reset();
+  if (run.player == engineRun::playerPart::kept) {
+    keptPlayer() = std::move(game.player);
+  } else {
+    game.player.reset();
+  }
   game.level.reset();
   if (!run.keepPanel) game.hud.reset();
   drainEvents();

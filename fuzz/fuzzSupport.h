@@ -81,6 +81,14 @@ struct engineRun {
   // The panel is built on the first run and kept, its bars emptied for every run: for runs
   // whose panel file never changes.
   bool keepPanel = false;
+  // What the run builds of the player: a player on the store's image, then the level and the
+  // passes as the engine builds and runs them; that player alone (its preloaded frames and one
+  // tick, no level and no passes); or, for the level and the passes, a player built once on
+  // keptPlayerStore (whose image must never change) and kept across runs, its place and state
+  // those of a new player at the start of each.
+  enum class playerPart { built, alone, kept };
+  playerPart player = playerPart::built;
+  gameData* keptPlayerStore = nullptr;
 };
 
 // Runs a headless, unpaced engine on store (made the one store of the run): the HUD, the

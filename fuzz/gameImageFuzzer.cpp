@@ -7,8 +7,12 @@
 // unpacks whole (the title pictures and each level's room data) are stored unpacked, in one
 // re-interleave layer: their LZ streams never change here, and decoding them again was a tenth
 // of every run (the unpacker has its own target).
-//   byte 0  the level argument (mod 7), byte 1 the fire period (as in fuzzSupport.h), then the
-//   image
+// An execution builds either the player on the image (its frames, the preloaded ones and one
+// tick) or the level on it, with a player built once on the demo's image, and runs the passes:
+// building the player was two fifths of every run.
+//   byte 0  the level argument (mod 7)
+//   byte 1  bit 0 the fire period (as in fuzzSupport.h), bit 1 set for the player's part
+//   then the image
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
@@ -32,12 +36,14 @@ namespace {
 using namespace Sablewind;
 
 constexpr uint32_t kGamePasses = 4;
+constexpr uint8_t kPlayerPart = 2;
 constexpr auto kLevels = static_cast<std::size_t>(headlessGame::kLevels);
 
 struct fixedFiles {
   std::filesystem::path directory;
   std::vector<std::pair<std::filesystem::path, std::vector<uint8_t>>> written;
   std::unique_ptr<gameData> store;
+  std::unique_ptr<gameData> playerStore;  // on the demo's own image, never replaced
 };
 
 bool isGameImage(const std::string& name) {
@@ -72,11 +78,11 @@ void storeUnpacked(fuzz::dataFile& file) {
   file.wrapUnpacked = true;
 }
 
-// The demo data set but its game image, written once below the scratch folder, and a store on
-// it whose image is the demo's (or none when no demo is given).
+// The demo data set but its game image, written once below the scratch folder, and two stores
+// on it whose image is the demo's (or none when no demo is given).
 fixedFiles& dataSetFiles() {
   static fixedFiles fixed = [] {
-    fixedFiles made{fuzz::freshDirectory(fuzz::scratchDirectory() / "data"), {}, nullptr};
+    fixedFiles made{fuzz::freshDirectory(fuzz::scratchDirectory() / "data"), {}, nullptr, nullptr};
     std::vector<fuzz::dataFile> files;
     byteBuffer image;
     if (auto demo = fuzz::demoDirectory()) {
@@ -90,7 +96,8 @@ fixedFiles& dataSetFiles() {
       }
     }
     made.written = fuzz::writeDataFiles(made.directory, files);
-    made.store = std::make_unique<gameData>(made.directory.string(), std::move(image));
+    made.store = std::make_unique<gameData>(made.directory.string(), image);
+    made.playerStore = std::make_unique<gameData>(made.directory.string(), std::move(image));
     return made;
   }();
   return fixed;
@@ -110,11 +117,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
   fixedFiles& fixed = dataSetFiles();
   replaceImage(*fixed.store, std::span<const uint8_t>(data + 2, size - 2));
-  fuzz::runEngine(*fixed.store, {.levelArgument = data[0] % 7,
-                                 .introPasses = 0,
-                                 .gamePasses = kGamePasses,
-                                 .firePeriod = fuzz::firePeriodOf(data[1]),
-                                 .keepPanel = true});
+  fuzz::runEngine(*fixed.store,
+                  {.levelArgument = data[0] % 7,
+                   .introPasses = 0,
+                   .gamePasses = kGamePasses,
+                   .firePeriod = fuzz::firePeriodOf(data[1]),
+                   .keepPanel = true,
+                   .player = (data[1] & kPlayerPart) != 0 ? fuzz::engineRun::playerPart::alone
+                                                          : fuzz::engineRun::playerPart::kept,
+                   .keptPlayerStore = fixed.playerStore.get()});
   fuzz::checkUnchanged(fixed.directory, fixed.written);
   return 0;
 }

@@ -88,13 +88,21 @@ void addTextScreenSeeds(const std::filesystem::path& root, std::span<const uint8
   seeds.add("all", reader.availableAt(offsets[0], gameImage::kSharedPalette - offsets[0]));
 }
 
+// The second byte of a game-image input: the fire period's bit, and the bit that asks for the
+// player's part instead of the level's.
+constexpr uint8_t kImageLevelPart = 0;
+constexpr uint8_t kImagePlayerPart = 2;
+
 void addGameImageSeeds(const std::filesystem::path& root, std::span<const uint8_t> image) {
   corpus seeds(root, "gameImageFuzzer");
   for (uint8_t level = 1; level <= 6; ++level) {
-    std::vector<uint8_t> input{level, 1};
+    std::vector<uint8_t> input{level, 1 | kImageLevelPart};
     input.insert(input.end(), image.begin(), image.end());
     seeds.add("level" + std::to_string(level), input);
   }
+  std::vector<uint8_t> player{1, 1 | kImagePlayerPart};
+  player.insert(player.end(), image.begin(), image.end());
+  seeds.add("player", player);
 }
 
 // Bytes behind the tables of a file are never read; in an unpacked seed they give mutations
@@ -282,9 +290,12 @@ void addImageFaultSeeds(const std::filesystem::path& root, std::span<const uint8
   for (const auto& fault : kImageFaults) {
     std::vector<uint8_t> faulty(image.begin(), image.end());
     fault.apply(faulty);
-    std::vector<uint8_t> input{1, 0};
-    input.insert(input.end(), faulty.begin(), faulty.end());
-    seeds.add(std::string("corrupt-") + fault.name, input);
+    for (uint8_t part : {kImageLevelPart, kImagePlayerPart}) {
+      std::vector<uint8_t> input{1, part};
+      input.insert(input.end(), faulty.begin(), faulty.end());
+      seeds.add(std::string("corrupt-") + fault.name + (part == kImagePlayerPart ? "-player" : ""),
+                input);
+    }
   }
 }
 

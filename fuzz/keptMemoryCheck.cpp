@@ -30,23 +30,31 @@ using namespace Sablewind;
 constexpr int kWidth = 640;
 constexpr int kHeight = 400;
 
-const void* pixelsOfNewSurface() {
-  return createSurface(kWidth, kHeight)->pixels;
+const void* pixelsOfNewSurface(int width, int height) {
+  return createSurface(width, height)->pixels;
 }
 
 // Two surfaces made and released one after the other in one execution get pixels of their own;
-// a surface of the next execution gets the pixels of one of them.
-int checkReuse() {
+// a surface of the next execution gets the pixels of one of them. So for the back buffer's size
+// and for a magnified animation frame's, which AddressSanitizer's size classes would hold.
+bool reusedInNextExecution(int width, int height) {
   fuzz::startExecution();
-  const void* first = pixelsOfNewSurface();
-  const void* second = pixelsOfNewSurface();
+  const void* first = pixelsOfNewSurface(width, height);
+  const void* second = pixelsOfNewSurface(width, height);
   fuzz::startExecution();
-  const void* third = pixelsOfNewSurface();
+  const void* third = pixelsOfNewSurface(width, height);
   const bool reusedTooSoon = second == first;
   const bool reusedLater = third == first || third == second;
-  std::printf("released pixels handed out again in the same execution: %s; in the next: %s\n",
-              reusedTooSoon ? "yes" : "no", reusedLater ? "yes" : "no");
-  return !reusedTooSoon && reusedLater ? 0 : 1;
+  std::printf(
+      "%d x %d: released pixels handed out again in the same execution: %s; in the next: %s\n",
+      width, height, reusedTooSoon ? "yes" : "no", reusedLater ? "yes" : "no");
+  return !reusedTooSoon && reusedLater;
+}
+
+int checkReuse() {
+  const bool large = reusedInNextExecution(kWidth, kHeight);
+  const bool frame = reusedInNextExecution(64, 88);
+  return large && frame ? 0 : 1;
 }
 
 int readAfterRelease() {

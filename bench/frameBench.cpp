@@ -11,6 +11,7 @@
 #include "engine/pictureStretch.h"
 #include "graphics/blit.h"
 #include "graphics/graphicSurface.h"
+#include "graphics/pngFile.h"
 #include "graphics/scale2x.h"
 
 namespace {
@@ -100,6 +101,19 @@ void BM_pixelDouble(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_pixelDouble);
+
+// A frame's pixels into a PNG's row bytes, as the export hands over each picture: half of the
+// pixels one of the two keys, in runs.
+void BM_splitFrame(benchmark::State& state) {
+  const auto pixels = picturePixels(kFramePixels, 0.5, {kFillColour, kLightGrey}, 2);
+  const uint32_t keys[] = {kFillColour, kLightGrey};
+  for (auto _ : state) {
+    const rgbPicture picture = pictureOfPixels(pixels, kFrameWidth, kFrameHeight, keys);
+    benchmark::DoNotOptimize(picture.rgb.data());
+  }
+  setFrameBytes(state);
+}
+BENCHMARK(BM_splitFrame);
 
 // SDL's copy of the back buffer into the window's picture, its copy into the window surface
 // and the window update, with SDL's dummy video driver: what presenting costs apart from any

@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
+#include <vector>
 
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "graphics/pixelKernels.cpp"
@@ -378,6 +380,51 @@ HWY_FLATTEN void blitAndFadeBlockPixels(pixelBlock<uint32_t> to, pixelBlock<cons
       [=](uint32_t* row, std::size_t count) HWY_ATTR { fadePixels(row, count, fadeLevel); });
 }
 
+// A PNG row's bytes of a vector of pixels from pixel first on: a pixel's four bytes as they lie
+// in memory go into four vectors, of which the red, green and blue ones are stored interleaved;
+// the pixels whose four bytes all equal a key's clear their alpha byte.
+template <class D>
+HWY_INLINE bool splitColourLanes(D d, const uint8_t* pixelBytes,
+                                 const std::array<uint8_t, 4>* keyBytes, std::size_t keyCount,
+                                 uint8_t* rgb, uint8_t* alpha, std::size_t first) {
+  hn::Vec<D> byte0, byte1, byte2, byte3;
+  hn::LoadInterleaved4(d, pixelBytes, byte0, byte1, byte2, byte3);
+  // 0x00RRGGBB lies in memory as B, G, R, 0 on a little-endian processor, else as 0, R, G, B.
+  constexpr bool kLittle = std::endian::native == std::endian::little;
+  hn::StoreInterleaved3(kLittle ? byte2 : byte1, kLittle ? byte1 : byte2, kLittle ? byte0 : byte3,
+                        d, rgb);
+  if (keyCount == 0) return false;
+  auto keyed = hn::FirstN(d, 0);
+  for (std::size_t key = 0; key < keyCount; ++key) {
+    const uint8_t* bytes = keyBytes[key].data();
+    keyed = hn::Or(
+        keyed,
+        hn::And(hn::And(hn::Eq(byte0, hn::Set(d, bytes[0])), hn::Eq(byte1, hn::Set(d, bytes[1]))),
+                hn::And(hn::Eq(byte2, hn::Set(d, bytes[2])), hn::Eq(byte3, hn::Set(d, bytes[3])))));
+  }
+  if (hn::AllFalse(d, keyed)) return false;
+  // Without keys the alpha bytes may be none at all: only here is their place taken.
+  uint8_t* alphaBytes = alpha + first;
+  hn::StoreU(hn::IfThenZeroElse(keyed, hn::LoadU(d, alphaBytes)), d, alphaBytes);
+  return true;
+}
+
+HWY_FLATTEN bool splitPixelColours(const uint32_t* pixels, std::size_t count,
+                                   const std::array<uint8_t, 4>* keyBytes, std::size_t keyCount,
+                                   uint8_t* rgb, uint8_t* alpha) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(pixels);
+  const hn::ScalableTag<uint8_t> d;
+  const hn::CappedTag<uint8_t, 1> one;
+  const std::size_t lanes = hn::Lanes(d);
+  bool anyKey = false;
+  std::size_t i = 0;
+  for (; i + lanes <= count; i += lanes)
+    anyKey |= splitColourLanes(d, bytes + 4 * i, keyBytes, keyCount, rgb + 3 * i, alpha, i);
+  for (; i < count; ++i)
+    anyKey |= splitColourLanes(one, bytes + 4 * i, keyBytes, keyCount, rgb + 3 * i, alpha, i);
+  return anyKey;
+}
+
 // The instruction set the dispatch has chosen, as Highway's bit for it.
 int64_t chosenTarget() {
   return HWY_TARGET;
@@ -399,6 +446,7 @@ HWY_EXPORT(blitBlockPixels);
 HWY_EXPORT(eraseBlockPixels);
 HWY_EXPORT(fillAndBlitBlockPixels);
 HWY_EXPORT(blitAndFadeBlockPixels);
+HWY_EXPORT(splitPixelColours);
 HWY_EXPORT(chosenTarget);
 
 namespace {
@@ -435,19 +483,12 @@ bool splitColours(std::span<const uint32_t> pixels, std::span<const uint32_t> ke
                   std::span<uint8_t> rgb, std::span<uint8_t> alpha) {
   std::size_t count = std::min(pixels.size(), rgb.size() / 3);
   if (!keys.empty()) count = std::min(count, alpha.size());
-  bool anyKey = false;
-  for (std::size_t i = 0; i < count; ++i) {
-    const uint32_t pixel = pixels[i];
-    rgb[3 * i] = static_cast<uint8_t>(pixel >> 16);
-    rgb[3 * i + 1] = static_cast<uint8_t>(pixel >> 8);
-    rgb[3 * i + 2] = static_cast<uint8_t>(pixel);
-    bool isKey = false;
-    for (const uint32_t key : keys) isKey |= pixel == key;
-    if (!isKey) continue;
-    alpha[i] = 0;
-    anyKey = true;
-  }
-  return anyKey;
+  // Each key as its bytes lie in memory, as the kernel compares the pixels' bytes.
+  std::vector<std::array<uint8_t, 4>> keyBytes(keys.size());
+  for (std::size_t key = 0; key < keys.size(); ++key)
+    std::memcpy(keyBytes[key].data(), &keys[key], 4);
+  return HWY_DYNAMIC_DISPATCH(splitPixelColours)(pixels.data(), count, keyBytes.data(),
+                                                 keyBytes.size(), rgb.data(), alpha.data());
 }
 
 void joinColours(std::span<const uint8_t> rgb, std::span<const uint8_t> alpha,

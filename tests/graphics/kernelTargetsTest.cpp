@@ -262,6 +262,32 @@ TEST_P(everyKernelTarget, MapIndicesLooksUpTheLowFourBits) {
     }
 }
 
+// A PNG row's split works on byte lanes, four times as many pixels a vector as the others:
+// lengths run past several of the widest target's vectors, with no keys and with up to three.
+TEST_P(everyKernelTarget, SplitColoursGivesEveryPixelsBytesAndClearsTheKeysAlpha) {
+  pixelSource values(11);
+  for (std::size_t length = 0; length <= 4 * kLongest; ++length)
+    for (std::size_t keyCount = 0; keyCount <= 3; ++keyCount) {
+      const auto pixels = values.pixels(length);
+      std::vector<uint32_t> keys(keyCount);
+      for (auto& key : keys) key = values.next();
+      std::vector<uint8_t> expectedRgb, expectedAlpha(length, 255);
+      bool expectedAny = false;
+      for (std::size_t i = 0; i < length; ++i) {
+        for (int shift : {16, 8, 0})
+          expectedRgb.push_back(static_cast<uint8_t>(pixels[i] >> shift));
+        if (std::find(keys.begin(), keys.end(), pixels[i]) == keys.end()) continue;
+        expectedAlpha[i] = 0;
+        expectedAny = true;
+      }
+      std::vector<uint8_t> rgb(3 * length), alpha(length, 255);
+      const bool any = splitColours(pixels, keys, rgb, alpha);
+      ASSERT_EQ(rgb, expectedRgb) << "length " << length << ", keys " << keyCount;
+      ASSERT_EQ(alpha, expectedAlpha) << "length " << length << ", keys " << keyCount;
+      ASSERT_EQ(any, expectedAny) << "length " << length << ", keys " << keyCount;
+    }
+}
+
 TEST_P(everyKernelTarget, DecodeGroupsMatchesThePlanesBitByBit) {
   std::mt19937 random(5);
   for (unsigned planeCount = 0; planeCount <= 5; ++planeCount)

@@ -25,13 +25,17 @@ TEST(pngFile, onlyTheGivenRawValuesBecomeTransparent) {
 }
 
 // The row layouts write as many pixels as the shortest span holds and nothing past it; the
-// guard bytes after each span stay as they were.
+// guard bytes after each span stay as they were. The lengths run around every vector width,
+// where whole vectors give way to single lanes.
 TEST(pngFile, rowLayoutsStopAtTheShortestSpan) {
   constexpr uint8_t kGuard = 0xAB;
-  const uint32_t keys[] = {0x0000FF};
-  for (std::size_t pixels = 0; pixels <= 9; ++pixels) {
+  const uint32_t keys[] = {0x0000FF, 0xE0E0E0};
+  auto isKey = [&](uint32_t value) { return value == keys[0] || value == keys[1]; };
+  for (const std::size_t pixels :
+       {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 15, 16, 17, 31, 32, 33, 63, 64, 65, 127, 128, 129}) {
     std::vector<uint32_t> values(pixels);
-    for (std::size_t i = 0; i < pixels; ++i) values[i] = i % 3 == 0 ? 0x0000FF : 0x102030 + i;
+    for (std::size_t i = 0; i < pixels; ++i)
+      values[i] = i % 3 == 0 ? keys[0] : i % 5 == 0 ? keys[1] : 0x102030 + (i << 8) + i;
     for (const std::size_t rgbPixels : {pixels, pixels > 0 ? pixels - 1 : 0}) {
       std::vector<uint8_t> rgb(3 * rgbPixels + 2, kGuard);
       std::vector<uint8_t> alpha(pixels + 1, kGuard);
@@ -39,8 +43,10 @@ TEST(pngFile, rowLayoutsStopAtTheShortestSpan) {
                                     std::span(alpha).first(pixels));
       EXPECT_EQ(any, rgbPixels > 0) << pixels << " pixels";
       for (std::size_t i = 0; i < rgbPixels; ++i) {
+        EXPECT_EQ(rgb[3 * i], static_cast<uint8_t>(values[i] >> 16)) << pixels << " pixels, " << i;
+        EXPECT_EQ(rgb[3 * i + 1], static_cast<uint8_t>(values[i] >> 8));
         EXPECT_EQ(rgb[3 * i + 2], static_cast<uint8_t>(values[i]));
-        EXPECT_EQ(alpha[i], values[i] == 0x0000FF ? 0 : kGuard);
+        EXPECT_EQ(alpha[i], isKey(values[i]) ? 0 : kGuard);
       }
       EXPECT_EQ(rgb[3 * rgbPixels], kGuard) << "an rgb span cut mid-pixel is left whole";
       EXPECT_EQ(alpha[rgbPixels], kGuard);

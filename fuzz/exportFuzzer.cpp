@@ -10,6 +10,9 @@
 //           enemy's sheets, or one level's pictures), so that an execution does a part of the
 //           whole export's work (of the demo's 290 files: 20 of the screens, 56 sheets of each
 //           actor, 19 to 33 of a level)
+// Of a level's rooms the first eight are exported, as many as the demo's largest level holds: a
+// broken picture-size table makes every room number real, and each further room built the same
+// tables again with another enemy's 56 frames.
 #include <cstddef>
 #include <cstdint>
 #include <set>
@@ -28,6 +31,7 @@ namespace {
 using namespace Sablewind;
 
 constexpr uint8_t kNative = 1;
+constexpr uint16_t kRoomLimit = 8;
 constexpr uint8_t kOpaque = 2;
 constexpr unsigned kPartShift = 2;
 
@@ -86,7 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const exportOptions options{
       .native = (data[0] & kNative) != 0,
       .opaque = (data[0] & kOpaque) != 0,
-      .only = static_cast<exportPart>((data[0] >> kPartShift) % kExportParts)};
+      .only = static_cast<exportPart>((data[0] >> kPartShift) % kExportParts),
+      .roomLimit = kRoomLimit};
   handedOver handed;
   try {
     renderAssets(directory, options, writingSink(exported, handed));

@@ -262,7 +262,8 @@ void assetExporter::exportLevel(int32_t number) {
     write(assetNames::title(number), *shown.titlePicture, pictureKind::stored);
   }
   writePicture(assetNames::strip(number), *shown.levelStrip, {});
-  for (uint16_t roomNumber : game_.realRooms()) exportRoom(shown.enterRoom(roomNumber), number);
+  for (uint16_t roomNumber : game_.realRooms(options_.roomLimit))
+    exportRoom(shown.enterRoom(roomNumber), number);
 }
 
 void assetExporter::exportRoom(room& shown, int32_t levelNumber) {

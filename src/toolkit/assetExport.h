@@ -40,6 +40,8 @@ struct exportOptions {
   bool opaque = false;
   // Only this part, for a caller that needs less than everything; otherwise all of them.
   std::optional<exportPart> only{};
+  // Of a level's real rooms, the first this many.
+  uint16_t roomLimit = headlessGame::kRoomLimit;
 };
 
 // What the exporter hands over: each picture with its file name, and each text page as the

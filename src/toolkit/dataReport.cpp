@@ -168,7 +168,8 @@ shownTextScreen shownText(const std::vector<textRecord>& lines) {
 
 }  // namespace
 
-dataReport inspectData(const dataFolders& data, std::optional<int32_t> onlyLevel) {
+dataReport inspectData(const dataFolders& data, std::optional<int32_t> onlyLevel,
+                       uint16_t roomLimit) {
   dataReport report;
   report.directory = data.directory;
   report.mods = data.mods;
@@ -191,13 +192,13 @@ dataReport inspectData(const dataFolders& data, std::optional<int32_t> onlyLevel
   for (int32_t number = 1; number <= headlessGame::kLevels; ++number) {
     if (onlyLevel && number != *onlyLevel) continue;
     level& built = game->enterLevel(number);
-    const std::vector<uint16_t> realRooms = game->realRooms();
+    const std::vector<uint16_t> realRooms = game->realRooms(roomLimit);
     validator.checkLevel(built, realRooms);
-    if (realRooms.size() == headlessGame::kRoomLimit)
+    if (realRooms.size() == roomLimit)
       validator.notes.push_back({findNumberedFile(store, built.record.picturesFile).shownName(), 0,
                                  "level " + std::to_string(number) +
-                                     ": the rooms are counted up to " +
-                                     std::to_string(headlessGame::kRoomLimit) + " only"});
+                                     ": the rooms are counted up to " + std::to_string(roomLimit) +
+                                     " only"});
     report.levels.push_back(summariseLevel(*game, built, realRooms));
   }
   report.problems = std::move(validator.problems);

@@ -32,6 +32,7 @@ struct roomSummary {
   bool hasEnemy = false;
   uint16_t enemyX = 0, enemyY = 0;
   uint8_t enemyTag = 0;
+  bool operator==(const roomSummary&) const = default;
 };
 
 struct levelSummary {
@@ -72,8 +73,10 @@ struct dataReport {
 // Builds the engine headless on the directory (with the mod folders laid over it), every level
 // in turn with its real rooms, and checks the data as it goes. A game image that cannot be read
 // is itself the report's problem.
-// With onlyLevel, of the levels only that one is built, checked and reported.
-dataReport inspectData(const dataFolders& data, std::optional<int32_t> onlyLevel = std::nullopt);
+// With onlyLevel, of the levels only that one is built, checked and reported; of a level's real
+// rooms, at most roomLimit (a note says when a level reaches it).
+dataReport inspectData(const dataFolders& data, std::optional<int32_t> onlyLevel = std::nullopt,
+                       uint16_t roomLimit = headlessGame::kRoomLimit);
 
 // The report as lines of text: the folders, the files and where each was found, the image, the
 // levels, the text screens, then the notes and the problems, one a line.

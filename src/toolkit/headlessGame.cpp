@@ -30,9 +30,9 @@ level& headlessGame::enterLevel(int32_t number) {
   return *engine_->level;
 }
 
-std::vector<uint16_t> headlessGame::realRooms() const {
+std::vector<uint16_t> headlessGame::realRooms(uint16_t limit) const {
   std::vector<uint16_t> numbers;
-  for (uint16_t number = 1; number <= kRoomLimit && engine_->level->isRealRoom(number); ++number)
+  for (uint16_t number = 1; number <= limit && engine_->level->isRealRoom(number); ++number)
     numbers.push_back(number);
   return numbers;
 }

@@ -45,8 +45,8 @@ class headlessGame {
   // Builds level number (1 to 6) in place of the current one, as the run builds it.
   Sablewind::level& enterLevel(int32_t number);
   // The numbers of the current level's real rooms: 1 up to the last before the first that is not
-  // real (at most kRoomLimit); none when room 1 is not real.
-  std::vector<uint16_t> realRooms() const;
+  // real (at most limit); none when room 1 is not real.
+  std::vector<uint16_t> realRooms(uint16_t limit = kRoomLimit) const;
   // Draws the room onto the back buffer as the game shows it once the player's health bar has
   // filled: the panel with both bars (the enemy bar emptied, as a room change does), then the
   // room's own tick.

@@ -16,6 +16,7 @@
 #include "graphics/pngFile.h"
 #include "support/temporaryDirectory.h"
 #include "toolkit/assetExport.h"
+#include "toolkit/assetNames.h"
 #include "toolkit/demoCopy.h"
 #include "toolkit/headlessGame.h"
 #include "toolkit/textPageFile.h"
@@ -132,6 +133,22 @@ TEST(assetExport, itsPartsTogetherAreTheWholeExport) {
     }
     EXPECT_EQ(joined, whole) << (native ? "stored sizes" : "as shown");
   }
+}
+
+// A room limit leaves out exactly the files of the rooms past it.
+TEST(assetExport, aRoomLimitLeavesOutTheFilesOfTheLaterRoomsOnly) {
+  const exportOptions level1{.only = exportPart::level1};
+  const auto whole = rendered(level1);
+  auto expected = whole;
+  std::erase_if(expected, [](const auto& file) {
+    for (uint16_t room = 3; room <= headlessGame::kRoomLimit; ++room) {
+      const std::string prefix = assetNames::roomPrefix(1, room);
+      if (file.first.starts_with(prefix + ".") || file.first.starts_with(prefix + "-")) return true;
+    }
+    return false;
+  });
+  ASSERT_LT(expected.size(), whole.size()) << "the demo's level 1 has more than two rooms";
+  EXPECT_EQ(rendered({.only = exportPart::level1, .roomLimit = 2}), expected);
 }
 
 std::unique_ptr<graphicImage> surfaceOf(const rgbPicture& picture) {

@@ -253,6 +253,24 @@ TEST(dataReport, aLevelWhoseEveryRoomIsRealIsCountedTo255Rooms) {
       << describeProblem(report.notes.back());
 }
 
+// A lower limit cuts a level's rooms to its first ones, reported as without the limit, and
+// the note names the limit.
+TEST(dataReport, aRoomLimitReportsTheFirstRoomsAndSaysSo) {
+  demoCopy copy;
+  const dataReport whole = inspectData(copy.data(), 1);
+  const dataReport limited = inspectData(copy.data(), 1, 3);
+  ASSERT_EQ(whole.levels.size(), 1u);
+  ASSERT_EQ(limited.levels.size(), 1u);
+  ASSERT_GT(whole.levels[0].rooms.size(), 3u);
+  const auto& rooms = whole.levels[0].rooms;
+  EXPECT_EQ(limited.levels[0].rooms, std::vector<roomSummary>(rooms.begin(), rooms.begin() + 3));
+  EXPECT_TRUE(whole.notes.empty());
+  ASSERT_EQ(limited.notes.size(), 1u);
+  EXPECT_NE(describeProblem(limited.notes[0]).find("level 1: the rooms are counted up to 3 only"),
+            std::string::npos)
+      << describeProblem(limited.notes[0]);
+}
+
 // Alone, a level is reported as the whole report shows it, and only its own files' problems
 // are: here level 2's room data file is missing.
 TEST(dataReport, oneLevelAloneIsReportedAsInTheWholeReport) {

@@ -10,9 +10,7 @@
 //           enemy's sheets, or one level's pictures), so that an execution does a part of the
 //           whole export's work (of the demo's 290 files: 20 of the screens, 56 sheets of each
 //           actor, 19 to 33 of a level)
-// Of a level's rooms the first eight are exported, as many as the demo's largest level holds: a
-// broken picture-size table makes every room number real, and each further room built the same
-// tables again with another enemy's 56 frames.
+// Of a level's rooms the first fuzz::kFuzzRoomLimit are exported.
 #include <cstddef>
 #include <cstdint>
 #include <set>
@@ -31,7 +29,6 @@ namespace {
 using namespace Sablewind;
 
 constexpr uint8_t kNative = 1;
-constexpr uint16_t kRoomLimit = 8;
 constexpr uint8_t kOpaque = 2;
 constexpr unsigned kPartShift = 2;
 
@@ -91,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       .native = (data[0] & kNative) != 0,
       .opaque = (data[0] & kOpaque) != 0,
       .only = static_cast<exportPart>((data[0] >> kPartShift) % kExportParts),
-      .roomLimit = kRoomLimit};
+      .roomLimit = fuzz::kFuzzRoomLimit};
   handedOver handed;
   try {
     renderAssets(directory, options, writingSink(exported, handed));

@@ -45,6 +45,13 @@ constexpr uint32_t kFirePeriods = 2;
 constexpr uint32_t firePeriodOf(uint8_t byte) {
   return kShortestFirePeriod + byte % kFirePeriods;
 }
+// The bit of a game-image input's second byte that asks for the player's part instead of the
+// level's (gameImageFuzzer.cpp).
+constexpr uint8_t kImagePlayerPart = 2;
+// The rooms of a level that the report and the export targets build: as many as the demo's
+// largest level holds. A broken picture-size table makes every room number real, and each
+// further room built the same tables again with another enemy's 56 frames.
+constexpr uint16_t kFuzzRoomLimit = 8;
 constexpr uint8_t kFormAsIs = 0;
 constexpr uint8_t kFormUnpacked = 1;
 

@@ -36,7 +36,6 @@ namespace {
 using namespace Sablewind;
 
 constexpr uint32_t kGamePasses = 4;
-constexpr uint8_t kPlayerPart = 2;
 constexpr auto kLevels = static_cast<std::size_t>(headlessGame::kLevels);
 
 struct fixedFiles {
@@ -117,15 +116,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
   fixedFiles& fixed = dataSetFiles();
   replaceImage(*fixed.store, std::span<const uint8_t>(data + 2, size - 2));
-  fuzz::runEngine(*fixed.store,
-                  {.levelArgument = data[0] % 7,
-                   .introPasses = 0,
-                   .gamePasses = kGamePasses,
-                   .firePeriod = fuzz::firePeriodOf(data[1]),
-                   .keepPanel = true,
-                   .player = (data[1] & kPlayerPart) != 0 ? fuzz::engineRun::playerPart::alone
-                                                          : fuzz::engineRun::playerPart::kept,
-                   .keptPlayerStore = fixed.playerStore.get()});
+  fuzz::runEngine(*fixed.store, {.levelArgument = data[0] % 7,
+                                 .introPasses = 0,
+                                 .gamePasses = kGamePasses,
+                                 .firePeriod = fuzz::firePeriodOf(data[1]),
+                                 .keepPanel = true,
+                                 .player = (data[1] & fuzz::kImagePlayerPart) != 0
+                                               ? fuzz::engineRun::playerPart::alone
+                                               : fuzz::engineRun::playerPart::kept,
+                                 .keptPlayerStore = fixed.playerStore.get()});
   fuzz::checkUnchanged(fixed.directory, fixed.written);
   return 0;
 }

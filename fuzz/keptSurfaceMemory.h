@@ -2,10 +2,13 @@
 
 namespace Sablewind::fuzz {
 
-// Keeps the large blocks SDL allocates (the pixels of surfaces) for later executions instead of
-// returning them. Under AddressSanitizer every block past its small-size classes is mapped
-// afresh and unmapped again when freed, about a microsecond a kilobyte; a run that builds its
-// pictures again and again spends most of its time there. A kept block is mapped on its own
+// Keeps the blocks of 4 KiB and more that SDL allocates (the pixels of surfaces, down to an
+// animation frame's) for later executions instead of returning them. Under AddressSanitizer
+// every block past its small-size classes is mapped afresh and unmapped again when freed, about
+// a microsecond a kilobyte, and a smaller freed one waits in its quarantine while later
+// executions take memory not touched for long; a run that builds its pictures again and again
+// spends most of its time there. A block serves every size that fills its number of pages. A
+// kept block is mapped on its own
 // between guard pages that cannot be touched and poisoned, so that a read or write past either
 // end faults in code built without AddressSanitizer (the pixel kernels) and is reported as a use
 // of poisoned memory in checked code. While released it is poisoned whole, and handed out again

@@ -88,10 +88,8 @@ void addTextScreenSeeds(const std::filesystem::path& root, std::span<const uint8
   seeds.add("all", reader.availableAt(offsets[0], gameImage::kSharedPalette - offsets[0]));
 }
 
-// The second byte of a game-image input: the fire period's bit, and the bit that asks for the
-// player's part instead of the level's.
+// The level's part of a game-image input: the part's bit of its second byte clear.
 constexpr uint8_t kImageLevelPart = 0;
-constexpr uint8_t kImagePlayerPart = 2;
 
 void addGameImageSeeds(const std::filesystem::path& root, std::span<const uint8_t> image) {
   corpus seeds(root, "gameImageFuzzer");
@@ -100,7 +98,7 @@ void addGameImageSeeds(const std::filesystem::path& root, std::span<const uint8_
     input.insert(input.end(), image.begin(), image.end());
     seeds.add("level" + std::to_string(level), input);
   }
-  std::vector<uint8_t> player{1, 1 | kImagePlayerPart};
+  std::vector<uint8_t> player{1, 1 | fuzz::kImagePlayerPart};
   player.insert(player.end(), image.begin(), image.end());
   seeds.add("player", player);
 }
@@ -290,11 +288,12 @@ void addImageFaultSeeds(const std::filesystem::path& root, std::span<const uint8
   for (const auto& fault : kImageFaults) {
     std::vector<uint8_t> faulty(image.begin(), image.end());
     fault.apply(faulty);
-    for (uint8_t part : {kImageLevelPart, kImagePlayerPart}) {
+    for (uint8_t part : {kImageLevelPart, fuzz::kImagePlayerPart}) {
       std::vector<uint8_t> input{1, part};
       input.insert(input.end(), faulty.begin(), faulty.end());
-      seeds.add(std::string("corrupt-") + fault.name + (part == kImagePlayerPart ? "-player" : ""),
-                input);
+      seeds.add(
+          std::string("corrupt-") + fault.name + (part == fuzz::kImagePlayerPart ? "-player" : ""),
+          input);
     }
   }
 }

@@ -3,9 +3,8 @@
 // with its real rooms and their tables, checked) and its text. The data directory must stay as
 // it was. The first byte chooses the level reported: 0 every level, as the tool reports them
 // (about three times the work of one, so rarely), any other one level alone (1 + (byte - 1) mod 6),
-// so that an execution builds one level's rooms. Of those it reports the first eight, as many as
-// the demo's largest level holds: a broken picture-size table makes every room number real, and
-// each further room built the same tables again with another enemy's 56 frames.
+// so that an execution builds one level's rooms. Of those it reports the first
+// fuzz::kFuzzRoomLimit.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -19,7 +18,6 @@
 namespace {
 
 constexpr uint8_t kEveryLevel = 0;
-constexpr uint16_t kRoomLimit = 8;
 
 }  // namespace
 
@@ -33,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const auto level = data[0] == kEveryLevel
                          ? std::nullopt
                          : std::optional<int32_t>(1 + (data[0] - 1) % headlessGame::kLevels);
-  const dataReport report = inspectData(directory, level, kRoomLimit);
+  const dataReport report = inspectData(directory, level, fuzz::kFuzzRoomLimit);
   fuzz::check(!formatReport(report).empty(), "the report is empty");
   fuzz::checkUnchanged(directory, written);
   return 0;

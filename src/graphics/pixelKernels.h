@@ -8,8 +8,9 @@
 namespace Sablewind {
 
 // The per-pixel kernels of decoding, drawing and writing PNG rows, each over plain spans. Those
-// of drawing are vector code, compiled for every instruction set of the processor family and run in
-// the best one the processor has; every form gives exactly the same pixels.
+// of drawing and the split of PNG rows are vector code, compiled for every instruction set of the
+// processor family and run in the best one the processor has; every form gives exactly the same
+// pixels and bytes.
 
 // Groups of planeCount (1 to 4) big-endian plane words to 16 colour indices each, as many
 // whole groups as both spans hold; an index whose plane bits are all zero is zeroColour.

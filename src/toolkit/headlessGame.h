@@ -27,7 +27,8 @@ struct dataFolders {
 enum class headlessScope { everyPicture, levelsOnly };
 
 // The engine on a data directory without a window, built as a run builds it (data store, back
-// buffer, HUD, input, the two logos, the player), for tools that look at what the game shows.
+// buffer, HUD, input, the two logos, the player, as far as its scope asks), for tools that look
+// at what the game shows.
 // The levels are then built one at a time, each in place of the one before.
 class headlessGame {
  public:

@@ -1,13 +1,15 @@
 #include "engine/display.h"
 
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
+
+#include "engine/compatLayer.h"
+#include "engine/frameChange.h"
 
 namespace Sablewind {
 
@@ -22,9 +24,9 @@ void shutDownSdlAtExit() {
 }
 
 // The SDL 1.2 layer over SDL 2 magnifies a window's picture by the factor this asks for, and
-// sharply only when its scale method is nearest by the time SDL_Init runs. A fullscreen
-// window is the whole desktop, into which the engine magnifies the picture itself: the layer
-// would stretch it by a fraction, its pixels no longer square.
+// sharply only when its scale method is nearest by the time SDL_Init runs. In fullscreen it
+// would stretch the picture by a fraction to fill the desktop, its pixels no longer square,
+// unless told to keep to whole factors (compatLayer.h).
 void askForSharpScaling() {
   setenv("SDL12COMPAT_SCALE_METHOD", "nearest", 1);
   // Game controllers appear as SDL 1.2 joysticks.
@@ -80,27 +82,6 @@ screenArea desktopArea() {
   return {info->current_w, info->current_h};
 }
 
-// SDL 1.2 tells only the whole desktop. The SDL 1.2 library here is a layer over SDL 2, which
-// also knows the part that panels and docks leave free: ask it when it is loaded already.
-std::optional<screenArea> usableDesktopArea() {
-#ifdef RTLD_NOLOAD
-  void* library = dlopen("libSDL2-2.0.so.0", RTLD_LAZY | RTLD_NOLOAD);
-  if (library == nullptr) return std::nullopt;
-  struct rectangle {
-    int x, y, w, h;
-  };
-  int (*usableBounds)(int, rectangle*) = nullptr;
-  void* symbol = dlsym(library, "SDL_GetDisplayUsableBounds");
-  std::memcpy(&usableBounds, &symbol, sizeof symbol);
-  rectangle area{};
-  const bool known =
-      usableBounds != nullptr && usableBounds(0, &area) == 0 && area.w > 0 && area.h > 0;
-  dlclose(library);
-  if (known) return screenArea{area.w, area.h};
-#endif
-  return std::nullopt;
-}
-
 int windowScale(const displaySettings& settings, screenArea desktop) {
   if (settings.headless) return std::max(settings.scale, 1);  // no desktop to fit
   auto chosen = chooseWindowScale(settings.scale, usableDesktopArea().value_or(desktop),
@@ -132,6 +113,7 @@ display::display(const displaySettings& settings)
   desktop_ = desktopArea();  // before the first video mode, SDL reports the desktop's
   scale = windowScale(settings, desktop_);
   SDL_WM_SetCaption(settings.title.c_str(), settings.title.c_str());
+  watching_ = watchWindowDisturbances();
   openWindow();
   if (surface == nullptr)
     throw displayError(std::string("cannot open a window (") + SDL_GetError() + "); " +
@@ -139,14 +121,23 @@ display::display(const displaySettings& settings)
   if (!settings.headless) openGamepad();
 }
 
-// A square window is 640 x 400, magnified by SDL; a 4:3 window is of the shown size, and
-// fullscreen of the desktop's.
-void display::openWindow() {
+// A square window is 640 x 400, magnified by SDL; a 4:3 window is of the shown size. In
+// fullscreen SDL magnifies the mode to the desktop by a whole factor and centres it on black:
+// a square picture is a 640 x 400 mode, a 4:3 one a mode of the size it is shown at, into
+// which the engine stretches it. Where SDL cannot be kept to whole factors, a fullscreen mode
+// is the desktop's size, into which the engine magnifies or stretches the picture itself.
+screenArea display::modeSize(bool sdlMagnifies) const {
   const bool square = aspect_ == aspectMode::square;
+  if (!fullscreen_) return shownSize(square ? 1 : scale, aspect_);
   const screenArea least = shownSize(1, aspect_);
-  const screenArea asked = fullscreen_ ? screenArea{std::max(desktop_.width, least.width),
-                                                    std::max(desktop_.height, least.height)}
-                                       : shownSize(square ? 1 : scale, aspect_);
+  const screenArea desktop = {std::max(desktop_.width, least.width),
+                              std::max(desktop_.height, least.height)};
+  if (!sdlMagnifies) return desktop;
+  return square ? least : pictureLayout(desktop, desktop.width, aspect_).shown;
+}
+
+void display::setMode(screenArea asked) {
+  const bool square = aspect_ == aspectMode::square;
   // SDL magnifies a square window by the scale; a 4:3 window is a mode of its shown size.
   const int magnification = fullscreen_ ? 0 : (square ? scale : 1);
   const Uint32 flags = SDL_SWSURFACE | SDL_ANYFORMAT | (fullscreen_ ? SDL_FULLSCREEN : 0);
@@ -156,16 +147,25 @@ void display::openWindow() {
     if (!fullscreen_) askForWindowScale(magnification);
     surface = SDL_SetVideoMode(asked.width, asked.height, 32, flags);
     lastWindow() = {surface, wanted};
+    if (surface != nullptr && fullscreen_ && !headless_) coverDesktop(desktop_);
   }
   ok = surface != nullptr;
+  seen_ = ok ? magnifyByWholeFactors() : std::nullopt;
+}
+
+void display::openWindow() {
+  setMode(modeSize(true));
+  if (ok && fullscreen_ && !seen_) setMode(modeSize(false));
   if (!ok) return;
   // SDL may give another size than asked; the picture goes where it fits.
+  const bool square = aspect_ == aspectMode::square;
   const int largest = fullscreen_ ? surface->w : (square ? 1 : scale);
   layout_ = pictureLayout({surface->w, surface->h}, largest, aspect_);
   stretch_ =
       pictureStretch({kPictureWidth, kPictureHeight}, layout_, surface->format->BytesPerPixel);
   SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
   keepShownPicture();
+  redrawDue_ = true;
 }
 
 // The picture the window shows lives on across a change of video mode, converted when the
@@ -187,27 +187,54 @@ void display::openGamepad() {
   if (SDL_JoystickOpen(0) != nullptr) SDL_JoystickEventState(SDL_ENABLE);
 }
 
+// A frame that would leave the window's picture as it is goes unpresented, unless the window
+// must be drawn again: its first frame, a new video mode, or an event of the window that may
+// have spoilt what it shows. Without a watch on those events every frame is presented.
 void display::present(graphicSurface& backBuffer) {
   if (!ok || surface == nullptr) return;
+  const bool disturbed = takeWindowDisturbance() || !watching_;
+  const bool redraw = std::exchange(redrawDue_, false) || disturbed;
+  if (!redraw && !blitChanges(*backBuffer.sdlSurface, *shown_)) return;
   SDL_UpperBlit(backBuffer.sdlSurface.get(), nullptr, shown_.get(), nullptr);
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
   stretch_.draw(*shown_, *surface);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   SDL_UpdateRect(surface, 0, 0, 0, 0);
+  ++presentedFrames_;
 }
 
+// Without a window manager a window keeps its place when it becomes fullscreen, so that most
+// of it would lie off the screen: it is moved to the corner first, and back to where it was
+// once it is a window again.
 void display::toggleFullscreen() {
+  if (!fullscreen_) windowedPlace_ = currentWindowPlace();
+  if (!fullscreen_ && windowedPlace_) moveWindow({0, 0});
   fullscreen_ = !fullscreen_;
   openWindow();
-  if (ok) return;
-  std::fprintf(stderr, "sablewind: warning: cannot switch %s fullscreen: %s\n",
-               fullscreen_ ? "to" : "out of", SDL_GetError());
-  fullscreen_ = !fullscreen_;
-  openWindow();
-  if (!ok) throw displayError(std::string("lost the window (") + SDL_GetError() + ")");
+  if (!ok) {
+    std::fprintf(stderr, "sablewind: warning: cannot switch %s fullscreen: %s\n",
+                 fullscreen_ ? "to" : "out of", SDL_GetError());
+    fullscreen_ = !fullscreen_;
+    openWindow();
+    if (!ok) throw displayError(std::string("lost the window (") + SDL_GetError() + ")");
+  }
+  if (fullscreen_ || headless_) return;
+  if (windowedPlace_)
+    moveWindow(*windowedPlace_);
+  else
+    centreWindow();
 }
 
+// What SDL does with the window's picture: in a square window it magnifies the picture by the
+// scale; in fullscreen it magnifies the mode by a whole factor to the desktop.
 windowLayout display::seenLayout() const {
+  if (fullscreen_ && seen_)
+    return {desktop_,
+            {seen_->size.width * layout_.shown.width / std::max(surface->w, 1),
+             seen_->size.height * layout_.shown.height / std::max(surface->h, 1)},
+            seen_->x + layout_.x * seen_->size.width / std::max(surface->w, 1),
+            seen_->y + layout_.y * seen_->size.height / std::max(surface->h, 1),
+            aspect_};
   if (fullscreen_ || aspect_ != aspectMode::square) return layout_;
   const screenArea seen = shownSize(scale, aspect_);
   return {seen, seen, 0, 0, aspect_};

@@ -4,9 +4,11 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
+#include "engine/compatLayer.h"
 #include "engine/pictureStretch.h"
 #include "engine/windowLayout.h"
 #include "graphics/graphicSurface.h"
@@ -31,10 +33,11 @@ struct displaySettings {
 // magnified by a whole factor, every pixel a sharp square, or in the proportions of a 4:3
 // screen (640 x 480 times the factor). A square window is a 640 x 400 mode that SDL
 // magnifies; SDL's magnification cannot stretch rows, so a 4:3 window is a mode of the shown
-// size into which the engine stretches the picture. Fullscreen is a mode of the desktop's
-// size into which the picture is magnified or stretched and centred on black. Everything
-// drawn stays 640 x 400. In the browser the window is the page's canvas of 640 x 400, which
-// the page scales and makes fullscreen.
+// size into which the engine stretches the picture. In fullscreen SDL magnifies the same
+// small mode by the largest whole factor the desktop takes and centres it on black (where it
+// cannot, the mode is the desktop's size and the engine magnifies the picture into it).
+// Everything drawn stays 640 x 400. In the browser the window is the page's canvas of
+// 640 x 400, which the page scales and makes fullscreen.
 class display {
  public:
   static constexpr int kWidth = kPictureWidth;
@@ -47,8 +50,12 @@ class display {
   display& operator=(const display&) = delete;
 
   // Copies the whole back buffer into the window (SDL's blit, so pixels of the back buffer's
-  // colour key leave what the window showed there) and updates the whole window.
+  // colour key leave what the window showed there) and updates the whole window; when that
+  // would change nothing the window is left as it is, unless it must be drawn again (the
+  // first frame, a new mode, an expose, a resize, a restore).
   void present(graphicSurface& backBuffer);
+  // How many presents drew into the window.
+  std::size_t presentedFrames() const { return presentedFrames_; }
   // Between a window and fullscreen; what the window showed stays shown.
   void toggleFullscreen();
   // The picture as the window shows it, at the size it is shown (without the black border
@@ -70,6 +77,10 @@ class display {
 
  private:
   void openWindow();
+  // The video mode's size in the window or fullscreen, when SDL magnifies fullscreen by whole
+  // factors and when it cannot.
+  screenArea modeSize(bool sdlMagnifies) const;
+  void setMode(screenArea asked);
   void keepShownPicture();
   // The first gamepad, if one is plugged in, reports through SDL's joystick events.
   void openGamepad();
@@ -86,6 +97,12 @@ class display {
   // What the window shows, 640 x 400 in the window's pixel format: the back buffer is blitted
   // into it and it is magnified into the window.
   surfacePointer shown_;
+  // Where SDL shows the mode's picture, when it keeps to whole factors.
+  std::optional<shownRectangle> seen_;
+  bool watching_ = false;  // the window's events are watched
+  bool redrawDue_ = true;  // the next present draws whatever the frame
+  std::size_t presentedFrames_ = 0;
+  std::optional<windowPlace> windowedPlace_;  // where the window was before fullscreen
 };
 
 }  // namespace Sablewind

@@ -293,6 +293,64 @@ TEST_F(dummyDisplay, theShownPictureIsAtTheSizeAUserSees) {
   EXPECT_FALSE(window.hidden()) << "a headless window is never out of sight";
 }
 
+// A window event as SDL 2 beneath the SDL 1.2 layer reports it (the layer's queue drops it).
+bool pushWindowEvent(uint8_t event) {
+  void* sdl2 = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
+  if (sdl2 == nullptr) return false;
+  auto push = reinterpret_cast<int (*)(void*)>(dlsym(sdl2, "SDL_PushEvent"));
+  struct {
+    uint32_t type = 0x200, timestamp = 0, windowId = 0;
+    uint8_t event = 0, padding[3] = {};
+    int32_t data1 = 0, data2 = 0;
+    uint8_t rest[32] = {};
+  } windowEvent;
+  windowEvent.event = event;
+  const bool pushed = push != nullptr && push(&windowEvent) >= 0;
+  dlclose(sdl2);
+  return pushed;
+}
+
+// A frame that leaves the window's picture as it is goes unpresented; the first frame, a new
+// mode and an expose draw whatever the frame. What the window shows is right throughout.
+TEST_F(dummyDisplay, presentsOnlyFramesThatChangeTheWindowUnlessItMustBeDrawnAgain) {
+  display window(displaySettings{true, 2, false, "test"});
+  ASSERT_TRUE(window.ok);
+  virtualScreen backBuffer;  // black, as the window's picture starts
+  struct step {
+    const char* what;
+    std::function<void()> before;
+    std::size_t presented;  // in all, after the step's present
+  };
+  const step steps[] = {
+      {"the first frame", [] {}, 1},
+      {"the same frame", [] {}, 1},
+      {"all key pixels", [&] { paint(backBuffer, [](int, int) { return 0xFFFFFFu; }); }, 1},
+      {"one pixel changed",
+       [&] {
+         paint(backBuffer,
+               [](int x, int y) { return x == 639 && y == 399 ? 0x123456u : 0xFFFFFFu; });
+       },
+       2},
+      {"the same again", [] {}, 2},
+      {"into fullscreen", [&] { window.toggleFullscreen(); }, 3},
+      {"back into a window", [&] { window.toggleFullscreen(); }, 4},
+      {"the pointer entering the window", [] { pushWindowEvent(10); }, 4},
+      {"an expose", [] { ASSERT_TRUE(pushWindowEvent(3)); }, 5},
+      {"a restore", [] { ASSERT_TRUE(pushWindowEvent(9)); }, 6},
+      {"the same after those", [] {}, 6},
+  };
+  auto shown = createSurface(640, 400);
+  for (const step& next : steps) {
+    next.before();
+    window.present(backBuffer);
+    EXPECT_EQ(window.presentedFrames(), next.presented) << next.what;
+    // Black but for the one pixel changed.
+    static_cast<uint32_t*>(shown->pixels)[399 * shown->pitch / 4 + 639] =
+        window.presentedFrames() >= 2 ? 0x123456u : 0;
+    EXPECT_EQ(firstFault(*window.surface, *shown, window.layout()), "") << next.what;
+  }
+}
+
 }  // namespace
 
 // The blocks SDL holds, when SDL 1.2 here is the layer over SDL 2, which counts them.

@@ -13,7 +13,11 @@ server of its own and all at once:
   back buffer, or with smooth a row or a blend of two neighbouring rows; fullscreen keeps 4:3
   on black; in every mode the capture is what --dump-shown writes and --dump stays 640 x 400;
 - --pacing clock stops the passes while the window is unmapped (a key waits until it is
-  mapped again), where the fixed sleep goes on.
+  mapped again), where the fixed sleep goes on;
+- a still room, whose frames the engine no longer presents, is shown again whole after another
+  window covered it, after the window was unmapped and mapped again, and after Alt+Enter both
+  ways; without a window manager fullscreen covers the screen from its corner, and the window
+  goes back to its place.
 Prints one line per scenario and ends with 'N passed, M failed'."""
 import multiprocessing
 import os
@@ -171,9 +175,7 @@ def fullscreen():
 
 
 def alt_enter():
-    """Alt+Enter with Alt let go first, then in the usual order: fullscreen, sharp, and back.
-    With no window manager the fullscreen window keeps its place, so only the part of it on
-    the screen is captured."""
+    """Alt+Enter with Alt let go first, then in the usual order: fullscreen, sharp, and back."""
     with xServer(1400, 900) as server, engineRun(server, ["--frames", FOREVER]) as run:
         window_id = run.window()[0]
         server.capture_when_still(window_id)
@@ -413,9 +415,71 @@ def paused_while_unmapped():
     return "; ".join(notes)
 
 
+def window_place(server, window_id):
+    """(x, y, width, height) of a window on the screen."""
+    info = server.run(["xwininfo", "-id", window_id]).stdout
+    fields = dict(line.strip().split(":", 1) for line in info.splitlines() if ":" in line)
+    return tuple(int(fields[name]) for name in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
+
+
+def toggle_fullscreen(server, window_id):
+    server.keys("keydown", "--window", window_id, "Alt_L", "keydown", "--window", window_id, "Return",
+                "keyup", "--window", window_id, "Return", "keyup", "--window", window_id, "Alt_L")
+
+
+def wait_for_place(run, place, what):
+    deadline = time.time() + 10
+    while time.time() < deadline:
+        window_id = run.window()[0]
+        if window_place(run.server, window_id) == place:
+            return window_id
+        time.sleep(0.05)
+    raise RuntimeError("%s: the window lies at %r, not %r" % (what, window_place(run.server, window_id), place))
+
+
+def covered(server, left, top):
+    """Another window over the engine's for a moment, then gone."""
+    cover = subprocess.Popen(["xlogo", "-geometry", "500x300+%d+%d" % (left, top)], env=server.environment(),
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        if server.find_window("xlogo", timeout=10) is None:
+            raise RuntimeError("the covering window did not appear")
+        time.sleep(0.3)
+    finally:
+        cover.kill()
+        cover.wait()
+
+
+def never_stale():
+    """Room 1 stands still, so the engine presents none of its frames; yet the window shows the
+    back buffer whole, pixel for pixel, after each of: another window over it, unmapped and
+    mapped again, Alt+Enter into fullscreen (the screen from its corner), another window over
+    the fullscreen picture, and Alt+Enter back into the window at its old place."""
+    notes = []
+    with xServer(1400, 900) as server, engineRun(server, ROOM + ["--frames", FOREVER]) as run:
+        window_id = run.window()[0]
+        wait_for_room(run, window_id, room_back_buffer())
+        windowed = window_place(server, window_id)
+        covered(server, windowed[0] + 200, windowed[1] + 150)
+        notes.append(check_sharp(run, window_id, 1, 0, 0, "uncovered"))
+        server.run(["xdotool", "windowunmap", "--sync", window_id])
+        server.run(["xdotool", "windowmap", "--sync", window_id])
+        notes.append(check_sharp(run, window_id, 1, 0, 0, "mapped again"))
+        toggle_fullscreen(server, window_id)
+        window_id = wait_for_place(run, (0, 0, 1400, 900), "fullscreen")
+        notes.append(check_sharp(run, "root", 2, 60, 50, "fullscreen"))
+        covered(server, 300, 200)
+        notes.append(check_sharp(run, "root", 2, 60, 50, "fullscreen uncovered"))
+        toggle_fullscreen(server, window_id)
+        window_id = wait_for_place(run, windowed, "back in a window")
+        notes.append(check_sharp(run, window_id, 1, 0, 0, "back in a window at %d, %d" % windowed[:2]))
+        run.quit()
+    return "; ".join(notes)
+
+
 SCENARIOS = [scaled_windows, fitting_the_desktop, fullscreen, alt_enter, mouse_motion, in_proportion,
              smooth_in_proportion, square_as_dumped, fullscreen_in_proportion,
-             smooth_fullscreen_in_proportion, paused_while_unmapped]
+             smooth_fullscreen_in_proportion, paused_while_unmapped, never_stale]
 
 
 def attempt(scenario):

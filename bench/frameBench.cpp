@@ -118,16 +118,32 @@ BENCHMARK(BM_splitFrame);
 // SDL's copy of the back buffer into the window's picture, its copy into the window surface
 // and the window update, with SDL's dummy video driver: what presenting costs apart from any
 // real screen. The argument is the window's factor, which SDL magnifies (here in software).
+// Two frames in turn: a frame equal to the last one shown is not presented (BM_presentSame).
 void BM_presentDummy(benchmark::State& state) {
   display window(displaySettings{true, static_cast<int>(state.range(0)), false, "sablewind-bench"});
+  const auto first = frameSurface(picturePixels(kFramePixels, 0.1, {kFillColour}, 4));
+  const auto second = frameSurface(picturePixels(kFramePixels, 0.1, {kFillColour}, 5));
+  bool odd = false;
+  for (auto _ : state) {
+    window.present((odd = !odd) ? *first : *second);
+    benchmark::ClobberMemory();
+  }
+  setFrameBytes(state);
+}
+BENCHMARK(BM_presentDummy)->Arg(1)->Arg(3);
+
+// What a still picture costs: the frame compared with the one shown, and nothing presented.
+void BM_presentSame(benchmark::State& state) {
+  display window(displaySettings{true, 1, false, "sablewind-bench"});
   const auto frame = frameSurface(picturePixels(kFramePixels, 0.1, {kFillColour}, 4));
+  window.present(*frame);
   for (auto _ : state) {
     window.present(*frame);
     benchmark::ClobberMemory();
   }
   setFrameBytes(state);
 }
-BENCHMARK(BM_presentDummy)->Arg(1)->Arg(3);
+BENCHMARK(BM_presentSame);
 
 constexpr aspectMode kAspects[] = {aspectMode::square, aspectMode::nearestRows, aspectMode::smooth};
 
@@ -137,9 +153,11 @@ constexpr aspectMode kAspects[] = {aspectMode::square, aspectMode::nearestRows, 
 void BM_presentInProportion(benchmark::State& state) {
   display window(displaySettings{true, static_cast<int>(state.range(0)), false, "sablewind-bench",
                                  kAspects[state.range(1)]});
-  const auto frame = frameSurface(picturePixels(kFramePixels, 0.1, {kFillColour}, 4));
+  const auto first = frameSurface(picturePixels(kFramePixels, 0.1, {kFillColour}, 4));
+  const auto second = frameSurface(picturePixels(kFramePixels, 0.1, {kFillColour}, 5));
+  bool odd = false;
   for (auto _ : state) {
-    window.present(*frame);
+    window.present((odd = !odd) ? *first : *second);
     benchmark::ClobberMemory();
   }
   setFrameBytes(state);

@@ -115,12 +115,9 @@ void BM_splitFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_splitFrame);
 
-// SDL's copy of the back buffer into the window's picture, its copy into the window surface
-// and the window update, with SDL's dummy video driver: what presenting costs apart from any
-// real screen. The argument is the window's factor, which SDL magnifies (here in software).
-// Two frames in turn: a frame equal to the last one shown is not presented (BM_presentSame).
-void BM_presentDummy(benchmark::State& state) {
-  display window(displaySettings{true, static_cast<int>(state.range(0)), false, "sablewind-bench"});
+// Two frames in turn, so that every present draws: a frame equal to the last one shown is not
+// presented (BM_presentSame).
+void presentTwoFramesInTurn(benchmark::State& state, display& window) {
   const auto first = frameSurface(picturePixels(kFramePixels, 0.1, {kFillColour}, 4));
   const auto second = frameSurface(picturePixels(kFramePixels, 0.1, {kFillColour}, 5));
   bool odd = false;
@@ -129,6 +126,14 @@ void BM_presentDummy(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   setFrameBytes(state);
+}
+
+// SDL's copy of the back buffer into the window's picture, its copy into the window surface
+// and the window update, with SDL's dummy video driver: what presenting costs apart from any
+// real screen. The argument is the window's factor, which SDL magnifies (here in software).
+void BM_presentDummy(benchmark::State& state) {
+  display window(displaySettings{true, static_cast<int>(state.range(0)), false, "sablewind-bench"});
+  presentTwoFramesInTurn(state, window);
 }
 BENCHMARK(BM_presentDummy)->Arg(1)->Arg(3);
 
@@ -153,14 +158,7 @@ constexpr aspectMode kAspects[] = {aspectMode::square, aspectMode::nearestRows, 
 void BM_presentInProportion(benchmark::State& state) {
   display window(displaySettings{true, static_cast<int>(state.range(0)), false, "sablewind-bench",
                                  kAspects[state.range(1)]});
-  const auto first = frameSurface(picturePixels(kFramePixels, 0.1, {kFillColour}, 4));
-  const auto second = frameSurface(picturePixels(kFramePixels, 0.1, {kFillColour}, 5));
-  bool odd = false;
-  for (auto _ : state) {
-    window.present((odd = !odd) ? *first : *second);
-    benchmark::ClobberMemory();
-  }
-  setFrameBytes(state);
+  presentTwoFramesInTurn(state, window);
 }
 BENCHMARK(BM_presentInProportion)->ArgNames({"scale", "mode"})->ArgsProduct({{1, 3}, {1, 2}});
 

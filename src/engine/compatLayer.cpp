@@ -139,16 +139,15 @@ std::optional<windowPlace> currentWindowPlace() {
   return place;
 }
 
-void moveWindow(windowPlace place) {
+void restoreWindow(screenArea size, std::optional<windowPlace> place) {
+  constexpr int kCentred = 0x2FFF0000;
   const sdl2Library library;
+  auto* resize = library.find<void(sdl2Window*, int, int)>("SDL_SetWindowSize");
   auto* move = library.find<void(sdl2Window*, int, int)>("SDL_SetWindowPosition");
   sdl2Window* window = library.window();
-  if (move != nullptr && window != nullptr) move(window, place.x, place.y);
-}
-
-void centreWindow() {
-  constexpr int kCentred = 0x2FFF0000;
-  moveWindow({kCentred, kCentred});
+  if (resize == nullptr || move == nullptr || window == nullptr) return;
+  resize(window, size.width, size.height);
+  move(window, place ? place->x : kCentred, place ? place->y : kCentred);
 }
 
 void coverDesktop(screenArea desktop) {

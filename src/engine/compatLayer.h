@@ -33,9 +33,9 @@ struct windowPlace {
   int y = 0;
 };
 std::optional<windowPlace> currentWindowPlace();
-void moveWindow(windowPlace place);
-// In the middle of the desktop.
-void centreWindow();
+// Gives a window that was fullscreen its size again and puts it at the place (in the middle of
+// the desktop when none is known), as some window managers leave it as large as the desktop.
+void restoreWindow(screenArea size, std::optional<windowPlace> place);
 
 // A fullscreen window is made so by asking the window manager; without one it stays of the
 // mode's size where it was. So the window is first made a plain window of the desktop's size

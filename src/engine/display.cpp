@@ -203,12 +203,10 @@ void display::present(graphicSurface& backBuffer) {
   ++presentedFrames_;
 }
 
-// Without a window manager a window keeps its place when it becomes fullscreen, so that most
-// of it would lie off the screen: it is moved to the corner first, and back to where it was
-// once it is a window again.
+// Without a window manager a fullscreen window is given the desktop's size from its corner
+// (setMode); once it is a window again it gets its own size back, where it was before.
 void display::toggleFullscreen() {
   if (!fullscreen_) windowedPlace_ = currentWindowPlace();
-  if (!fullscreen_ && windowedPlace_) moveWindow({0, 0});
   fullscreen_ = !fullscreen_;
   openWindow();
   if (!ok) {
@@ -218,11 +216,7 @@ void display::toggleFullscreen() {
     openWindow();
     if (!ok) throw displayError(std::string("lost the window (") + SDL_GetError() + ")");
   }
-  if (fullscreen_ || headless_) return;
-  if (windowedPlace_)
-    moveWindow(*windowedPlace_);
-  else
-    centreWindow();
+  if (!fullscreen_ && !headless_) restoreWindow(seenLayout().window, windowedPlace_);
 }
 
 // What SDL does with the window's picture: in a square window it magnifies the picture by the

@@ -196,7 +196,9 @@ void display::present(graphicSurface& backBuffer) {
   const bool redraw = std::exchange(redrawDue_, false) || disturbed;
   if (!redraw && !blitChanges(*backBuffer.sdlSurface, *shown_)) return;
   SDL_UpperBlit(backBuffer.sdlSurface.get(), nullptr, shown_.get(), nullptr);
-  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  // The window's picture holds the frame now; a window that cannot take it tries again.
+  redrawDue_ = SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0;
+  if (redrawDue_) return;
   stretch_.draw(*shown_, *surface);
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   SDL_UpdateRect(surface, 0, 0, 0, 0);

@@ -15,6 +15,7 @@
 #include "graphics/pngFile.h"
 #include "screens/hud.h"
 #include "toolkit/actorTables.h"
+#include "toolkit/assetExportFolder.h"
 #include "toolkit/assetNames.h"
 #include "toolkit/headlessGame.h"
 #include "toolkit/textPageFile.h"
@@ -295,30 +296,25 @@ std::vector<std::string> exportAssets(const dataFolders& data,
                                       const std::filesystem::path& outDirectory,
                                       const exportOptions& options,
                                       const exportProgress& progress) {
+  assetExportFolder folder(data, outDirectory, options.replace);
+  headlessGame game(data);
+  folder.begin();
   std::vector<std::string> written;
-  auto wrote = [&](const std::string& name) {
+  auto write = [&](const std::string& name, std::span<const uint8_t> bytes) {
+    folder.write(name, bytes);
     written.push_back(name);
     if (progress) progress(written.size(), name);
   };
   assetSink sink;
   sink.picture = [&](const std::string& name, const rgbPicture& picture) {
-    writePng(outDirectory / name, picture, outputLinks::replace);
-    wrote(name);
+    write(name, encodePng(picture));
   };
   sink.text = [&](const std::string& name, const std::string& text) {
-    const writeResult result = writeOutputFile(
-        outDirectory / name, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
-        outputLinks::replace);
-    if (!result.ok()) throw std::runtime_error(result.error);
-    wrote(name);
+    write(name, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
   };
-  headlessGame game(data);
-  std::error_code error;
-  std::filesystem::create_directories(outDirectory, error);
-  if (error)
-    throw std::runtime_error(outDirectory.string() + ": cannot be made: " + error.message());
   assetExporter exporter(game, options, sink);
   exporter.exportAll();
+  folder.finish();
   return written;
 }
 

@@ -64,12 +64,8 @@ std::set<std::string> filesIn(const std::filesystem::path& folder) {
   return names;
 }
 
-TEST(assetExport, writesOnePictureOfEachKindIntoTheFolderAndLeavesOtherFiles) {
+TEST(assetExport, writesOnePictureOfEachKindIntoTheFolderAndItsMark) {
   temporaryDirectory out;
-  out.write("pictures/notes.txt", std::vector<uint8_t>{'k', 'e', 'p', 't'});
-  // A link under one of the exporter's names is replaced, not written through.
-  const auto outside = out.write("outside.txt", std::vector<uint8_t>{'o'});
-  std::filesystem::create_symlink(outside, out.path() / "pictures" / "panel.png");
   std::size_t reported = 0;
   const auto written =
       exportAssets(demoDataDirectory(), out.path() / "pictures", {},
@@ -80,9 +76,15 @@ TEST(assetExport, writesOnePictureOfEachKindIntoTheFolderAndLeavesOtherFiles) {
   EXPECT_EQ(names, expectedNames());
   EXPECT_EQ(reported, written.size());
   auto present = filesIn(out.path() / "pictures");
-  EXPECT_EQ(present.erase("notes.txt"), 1u);
+  EXPECT_EQ(present.erase(".sablewind-export"), 1u);
   EXPECT_EQ(present, names);
-  EXPECT_EQ(out.read("pictures/notes.txt"), (std::vector<uint8_t>{'k', 'e', 'p', 't'}));
+
+  // A link under one of the exporter's names is replaced, not written through.
+  const auto outside = out.write("outside.txt", std::vector<uint8_t>{'o'});
+  std::filesystem::remove(out.path() / "pictures" / "panel.png");
+  std::filesystem::create_symlink(outside, out.path() / "pictures" / "panel.png");
+  exportAssets(demoDataDirectory(), out.path() / "pictures",
+               {.only = exportPart::screens, .replace = true});
   EXPECT_EQ(filesIn(out.path()), (std::set<std::string>{"outside.txt", "pictures"}));
   EXPECT_EQ(out.read("outside.txt"), std::vector<uint8_t>{'o'});
   EXPECT_FALSE(std::filesystem::is_symlink(out.path() / "pictures" / "panel.png"));

@@ -42,8 +42,10 @@ struct exportOptions {
   std::optional<exportPart> only{};
   // Of a level's real rooms, the first this many.
   uint16_t roomLimit = headlessGame::kRoomLimit;
-  // exportAssets only: the folder may hold an earlier export whose files have changed since;
-  // the changes are given up.
+  // exportAssets only. With native, pictures with a palette go into palette PNGs (see
+  // pictureCataloguePalettes.h) and each palette into a GIMP palette file; every export writes
+  // index.html, a page that shows every picture. The folder may hold an earlier export whose files
+  // have changed since; the changes are given up.
   bool replace = false;
 };
 

@@ -136,7 +136,8 @@ void assetExportFolder::checkPlace(const dataFolders& data) const {
 void assetExportFolder::checkContents(bool replace) {
   std::error_code error;
   if (!fs::exists(fs::symlink_status(folder_, error))) return;
-  if (!fs::is_directory(folder_, error)) throw exportRefused(folder_.string() + ": not a directory");
+  if (!fs::is_directory(folder_, error))
+    throw exportRefused(folder_.string() + ": not a directory");
   const std::vector<std::string> names = entriesOf(folder_);
   if (names.empty()) return;
   const fs::path mark = folder_ / kMarkName;

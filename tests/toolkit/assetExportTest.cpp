@@ -57,6 +57,15 @@ std::set<std::string> expectedNames() {
   return names;
 }
 
+// What export writes beside the pictures: a GIMP palette file for each palette and the page.
+std::set<std::string> pageAndPalettes() {
+  std::set<std::string> names = {"index.html", "shared-palette.gpl", "panel-palette.gpl",
+                                 "logo-tessary-palette.gpl", "logo-corvane-palette.gpl"};
+  for (int level = 1; level <= 6; ++level)
+    names.insert("level-" + std::to_string(level) + "-palette.gpl");
+  return names;
+}
+
 std::set<std::string> filesIn(const std::filesystem::path& folder) {
   std::set<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder))
@@ -73,7 +82,9 @@ TEST(assetExport, writesOnePictureOfEachKindIntoTheFolderAndItsMark) {
 
   const std::set<std::string> names(written.begin(), written.end());
   EXPECT_EQ(names.size(), written.size()) << "a name written twice";
-  EXPECT_EQ(names, expectedNames());
+  std::set<std::string> expected = expectedNames();
+  expected.merge(pageAndPalettes());
+  EXPECT_EQ(names, expected);
   EXPECT_EQ(reported, written.size());
   auto present = filesIn(out.path() / "pictures");
   EXPECT_EQ(present.erase(".sablewind-export"), 1u);

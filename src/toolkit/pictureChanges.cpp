@@ -75,7 +75,7 @@ bool showSame(const rgbPicture& reference, const rgbPicture& edited, std::size_t
 }
 
 pictureChanges::pictureChanges(const pictureCatalogue& catalogue, bool newPalettes)
-    : catalogue_(catalogue), allowNewPalettes_(newPalettes) {}
+    : catalogue_(catalogue), paletteFiles_(catalogue), allowNewPalettes_(newPalettes) {}
 
 std::optional<pictureChanges::target> pictureChanges::find(const std::vector<pictureView>& views,
                                                            int x, int y) const {
@@ -155,13 +155,40 @@ std::string noKeyColour(const storedPicture& picture, const rawChoice& choice,
          ")";
 }
 
+// The entry the picture can take whose colour lies nearest (in RGB) to the colour, and the
+// palette file that holds the palette: "; the nearest it can take is entry 9, #C02000, of
+// shared-palette.gpl".
+std::string nearestEntry(const storedPicture& picture, uint32_t colour,
+                         const pictureCataloguePalettes::palette* palette) {
+  std::optional<uint8_t> nearest;
+  int nearestDistance = 0;
+  for (uint8_t index = 0; index < kPaletteEntries; ++index) {
+    const uint32_t entry = rawOf(picture.colours[index]);
+    if (!rawForIndex(picture.format, index) || (picture.sprite() && entry == kLightGrey)) continue;
+    int distance = 0;
+    for (int shift : {16, 8, 0}) {
+      const int difference =
+          static_cast<int>(entry >> shift & 0xFF) - static_cast<int>(colour >> shift & 0xFF);
+      distance += difference * difference;
+    }
+    if (nearest && distance >= nearestDistance) continue;
+    nearest = index;
+    nearestDistance = distance;
+  }
+  if (!nearest) return "";
+  return "; the nearest it can take is entry " + std::to_string(*nearest) + ", " +
+         colourName(rawOf(picture.colours[*nearest])) +
+         (palette ? ", of " + palette->file : std::string());
+}
+
 // Why a pixel's colour has no plane value in the picture.
 std::string unheldColour(const storedPicture& picture, const rawChoice& choice, bool transparent,
-                         uint32_t colour, const std::string& name, int x, int y) {
+                         uint32_t colour, const std::string& name, int x, int y,
+                         const pictureCataloguePalettes::palette* palette) {
   if (transparent) return noKeyColour(picture, choice, name + ": the pixel at " + place(x, y));
   const std::string what = name + ": the colour " + colourName(colour) + " at " + place(x, y);
   if (!choice.matched)
-    return what + " is not in the picture's palette" +
+    return what + " is not in the picture's palette" + nearestEntry(picture, colour, palette) +
            (picture.ownPalette ? " (--palette lets the picture take a new one)" : "");
   return what + " is palette entry " + std::to_string(*choice.matched) + ", which " +
          (*choice.matched == 0 && picture.sprite()
@@ -229,7 +256,8 @@ std::optional<std::string> pictureChanges::assign(const std::string& name, const
   const bool key = kind == pixelKind::transparent || (picture.sprite() && colour == kLightGrey);
   const rawChoice choice = chooseRaw(picture, key, colour);
   if (!choice.raw)
-    return unheldColour(picture, choice, kind == pixelKind::transparent, colour, name, x, y);
+    return unheldColour(picture, choice, kind == pixelKind::transparent, colour, name, x, y,
+                        paletteFiles_.ofPicture(at.picture));
   const auto cell =
       std::make_pair(at.picture, static_cast<std::size_t>(at.y) * picture.format.width + at.x);
   auto [known, added] = assigned_.try_emplace(cell, assignment{*choice.raw, name, x, y});

@@ -11,6 +11,7 @@
 
 #include "graphics/pngFile.h"
 #include "toolkit/pictureCatalogue.h"
+#include "toolkit/pictureCataloguePalettes.h"
 
 namespace Sablewind {
 
@@ -24,8 +25,9 @@ bool showSame(const rgbPicture& reference, const rgbPicture& edited, std::size_t
 
 // The plane values that edited exported files give the stored pictures. Each changed pixel of a
 // file goes to the stored pixel it shows: its colour must be in the picture's palette (or, for
-// a transparent pixel, be the picture's key colour) in an entry the format can hold. Pixels of
-// several files that show one stored pixel must agree.
+// a transparent pixel, be the picture's key colour) in an entry the format can hold; a colour
+// the palette lacks is refused naming the nearest entry and the palette file export wrote.
+// Pixels of several files that show one stored pixel must agree.
 class pictureChanges {
  public:
   // newPalettes: a picture with a palette of its own takes one made of the colours it is given.
@@ -68,6 +70,7 @@ class pictureChanges {
                                      const rgbPicture& edited, const pictureView& view);
 
   const pictureCatalogue& catalogue_;
+  pictureCataloguePalettes paletteFiles_;  // to name the palette file in a refusal
   bool allowNewPalettes_;
   std::map<std::pair<std::size_t, std::size_t>, assignment> assigned_;
   std::map<std::size_t, std::vector<int16_t>> repainted_;

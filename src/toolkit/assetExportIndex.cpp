@@ -30,14 +30,15 @@ std::string kindOf(const std::string& file) {
       {"-title.png", "level title"},
       {"-strip.png", "level strip"},
       {"-group-", "frame sheet (group, set)"},
-      {"text-screen-", "text page"},
+      {"text-screen-", "text page, drawn from its .txt file"},
       {"logo-", "logo"},
       {"panel.png", "panel"},
       {"glyphs.png", "glyphs"},
   };
   for (const auto& [part, kind] : kinds)
     if (file.find(part) != std::string::npos) return kind;
-  if (file.starts_with("level-")) return "room as the game shows it";
+  if (file.starts_with("level-"))
+    return "room as the game shows it, drawn from its background, overlays and item";
   return "picture";
 }
 
@@ -62,7 +63,7 @@ constexpr const char* kHead =
     "<title>Exported pictures</title>\n<style>\n"
     "body{font-family:sans-serif;background:#f4f4f0;color:#222;margin:1em 2em}\n"
     "h2{border-bottom:1px solid #aaa;margin-top:1.5em}\n"
-    ".g{display:flex;flex-wrap:wrap;gap:12px}\n"
+    ".g{display:flex;flex-wrap:wrap;gap:12px;align-items:flex-start}\n"
     "figure{margin:0;padding:6px;background:#fff;border:1px solid #ccc}\n"
     "figure img{display:block;image-rendering:pixelated;"
     "background:repeating-conic-gradient(#ddd 0 25%,#fff 0 50%) 0 0/16px 16px}\n"
@@ -116,9 +117,15 @@ std::string assetExportIndex::page(bool native) const {
                    "palette (the <code>.gpl</code> file named under each)."
                  : "The pictures are magnified as the engine shows them; "
                    "<code>export --native</code> writes the stored sizes that import reads.";
+  html += "</p>\n<p>";
+  for (std::size_t number = 0; number < order.size(); ++number)
+    html += std::string(number == 0 ? "" : " &middot; ") + "<a href=\"#part-" +
+            std::to_string(number) + "\">" + escaped(order[number]) + "</a>";
   html += "</p>\n";
-  for (const std::string& section : order) {
-    html += "<h2>" + escaped(section) + "</h2>\n<div class=\"g\">\n";
+  for (std::size_t number = 0; number < order.size(); ++number) {
+    const std::string& section = order[number];
+    html += "<h2 id=\"part-" + std::to_string(number) + "\">" + escaped(section) +
+            "</h2>\n<div class=\"g\">\n";
     for (const picture* shown : sections[section]) {
       const std::string file = escaped(shown->file);
       const int scale = shown->width <= kLargestDoubled ? 2 : 1;

@@ -28,7 +28,7 @@ constexpr std::uintmax_t kLargestMark = std::uintmax_t{16} << 20;
 // No file export writes is larger.
 constexpr std::uintmax_t kLargestExportedFile = std::uintmax_t{64} << 20;
 
-std::string quoted(const std::string& name) {
+std::string inQuotes(const std::string& name) {
   return "'" + name + "'";
 }
 
@@ -91,6 +91,15 @@ bool parseMark(std::string_view text,
   return !header;
 }
 
+// A temporary file of the one output writer (data/outputFile.cpp) left by a write that was
+// stopped: ".sablewind-" and eight lowercase letters or digits. Never a file of the user's.
+bool writerLeftover(const std::string& name) {
+  const std::string prefix = ".sablewind-";
+  return name.size() == prefix.size() + 8 && name.starts_with(prefix) &&
+         std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                     [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); });
+}
+
 // The names in the folder, in order.
 std::vector<std::string> entriesOf(const fs::path& folder) {
   std::error_code error;
@@ -138,11 +147,14 @@ void assetExportFolder::checkContents(bool replace) {
   if (!fs::exists(fs::symlink_status(folder_, error))) return;
   if (!fs::is_directory(folder_, error))
     throw exportRefused(folder_.string() + ": not a directory");
-  const std::vector<std::string> names = entriesOf(folder_);
+  std::vector<std::string> names = entriesOf(folder_);
+  for (const std::string& name : names)
+    if (writerLeftover(name)) leftovers_.push_back(name);
+  std::erase_if(names, writerLeftover);
   if (names.empty()) return;
   const fs::path mark = folder_ / kMarkName;
   if (!fs::exists(fs::symlink_status(mark, error)))
-    throw exportRefused(folder_.string() + ": holds " + quoted(names.front()) +
+    throw exportRefused(folder_.string() + ": holds " + inQuotes(names.front()) +
                         ", and export wrote no mark here; name a new or empty folder");
   const fileRead marked = readRegularFile(mark, kLargestMark);
   if (!marked.ok() ||
@@ -156,7 +168,7 @@ void assetExportFolder::checkContents(bool replace) {
     if (name == kMarkName) continue;
     const auto known = stamps_.find(name);
     if (known == stamps_.end())
-      throw exportRefused(folder_.string() + ": holds " + quoted(name) +
+      throw exportRefused(folder_.string() + ": holds " + inQuotes(name) +
                           ", which export did not write; move it away or name another folder");
     const fs::path path = folder_ / name;
     if (fs::is_directory(fs::symlink_status(path, error)))
@@ -167,7 +179,7 @@ void assetExportFolder::checkContents(bool replace) {
     const bool asWritten =
         file.ok() && std::ranges::find(known->second, stampOf(*file.bytes)) != known->second.end();
     if (!asWritten && !replace)
-      throw exportRefused(folder_.string() + ": " + quoted(name) +
+      throw exportRefused(folder_.string() + ": " + inQuotes(name) +
                           " has changed since export wrote it; --replace gives the changes up");
   }
 }
@@ -176,6 +188,7 @@ void assetExportFolder::begin() const {
   std::error_code error;
   fs::create_directories(folder_, error);
   if (error) throw std::runtime_error(folder_.string() + ": cannot be made: " + error.message());
+  for (const std::string& name : leftovers_) fs::remove(folder_ / name, error);
   writeMark();
 }
 

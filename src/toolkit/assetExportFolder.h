@@ -23,7 +23,8 @@ class exportRefused : public std::runtime_error {
 // each file it wrote with the file's size and a hash of its bytes. A stamp of the content, not
 // of the modification time: a copy of the folder (cp, an archive, a sync) gives every file a
 // new time but keeps it as written, and a program may keep a file's time while changing it.
-// Hashing the files costs a few milliseconds against the seconds an export takes.
+// Hashing the files costs a few milliseconds. The temporary files a stopped write leaves do not
+// count as anything in the way.
 class assetExportFolder {
  public:
   static constexpr const char* kMarkName = ".sablewind-export";
@@ -35,7 +36,8 @@ class assetExportFolder {
   assetExportFolder(const dataFolders& data, std::filesystem::path folder, bool replace);
 
   const std::filesystem::path& path() const { return folder_; }
-  // Makes the folder when it is new and writes the mark. Throws std::runtime_error.
+  // Makes the folder when it is new, removes what stopped writes left and writes the mark.
+  // Throws std::runtime_error.
   void begin() const;
   // Writes one of the export's files under its name, its stamp added to the mark first, so that
   // an export stopped at any point leaves a folder it may write into again. Throws
@@ -61,6 +63,8 @@ class assetExportFolder {
   std::filesystem::path folder_;
   // Each file's stamps, the latest last: a file is as written when it has one of them.
   std::map<std::string, std::vector<stamp>> stamps_;
+  // Temporary files of writes that were stopped, removed when the export begins.
+  std::vector<std::string> leftovers_;
 };
 
 }  // namespace Sablewind

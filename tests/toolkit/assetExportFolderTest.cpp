@@ -197,7 +197,10 @@ TEST(assetExport, anExportStoppedHalfWayMayBeRepeated) {
   } catch (const stopped&) {
   }
   ASSERT_EQ(files, 5u);
+  // What a write stopped by a signal leaves: the output writer's temporary file.
+  at.scratch.write("out/.sablewind-0a1b2c3d", std::vector<uint8_t>{'p'});
   EXPECT_NO_THROW(exportInto(at, at.out()));
+  EXPECT_FALSE(fs::exists(at.out() / ".sablewind-0a1b2c3d"));
   editKeepingTime(at.out() / "glyphs.png");
   EXPECT_THROW(exportInto(at, at.out()), exportRefused);
 }

@@ -20,6 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::demoDataDirectory;
+using testing::demoExport;
 using testing::exportedPictures;
 using testing::pixelAt;
 using testing::setPixel;
@@ -128,7 +129,7 @@ TEST_P(aNativePicture, isAPalettePngOfItsPalette) {
   EXPECT_EQ(chunks.palette, expected);
   EXPECT_EQ(chunks.alpha, alpha);
   const rgbPicture read = readPng(nativeExport() / given.picture);
-  const rgbPicture shown = exportedPictures(demoDataDirectory()).at(given.picture);
+  const rgbPicture shown = demoExport().at(given.picture);
   EXPECT_EQ(read.rgb, shown.rgb);
   EXPECT_EQ(read.hasAlpha(), shown.hasAlpha());
   for (std::size_t pixel = 0; pixel < read.rgb.size() / 3; ++pixel)
@@ -216,7 +217,7 @@ TEST(assetImport, anOffPaletteColourNamesTheNearestEntryAndThePaletteFile) {
   };
   for (const auto& [name, colour, nearest] : cases) {
     SCOPED_TRACE(name);
-    rgbPicture edited = exportedPictures(demoDataDirectory()).at(name);
+    rgbPicture edited = demoExport().at(name);
     const int y = edited.height / 2;
     int x = 0;
     while (testing::transparentAt(edited, x, y)) ++x;

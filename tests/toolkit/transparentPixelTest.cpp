@@ -22,6 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::demoDataDirectory;
+using testing::demoExport;
 using testing::exportedPictures;
 using testing::pixelAt;
 using testing::programResult;
@@ -29,11 +30,6 @@ using testing::runProgram;
 using testing::setPixel;
 using testing::temporaryDirectory;
 using testing::transparentAt;
-
-const std::map<std::string, rgbPicture>& demoExport() {
-  static const auto pictures = exportedPictures(demoDataDirectory());
-  return pictures;
-}
 
 struct place {
   int x;

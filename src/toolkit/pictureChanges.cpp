@@ -285,8 +285,9 @@ std::optional<std::string> pictureChanges::repaint(const std::string& name,
           return where + " shows nothing the data stores, so it must stay as export wrote it";
         continue;
       }
-      if (kindAt(edited, pixel) != pixelKind::opaque)
-        return where + " is not opaque, but the picture has no key colour";
+      if (const pixelKind kind = kindAt(edited, pixel); kind != pixelKind::opaque)
+        return where + (kind == pixelKind::transparent ? " is" : " is partly") +
+               " transparent, but the picture has no key colour";
       const uint32_t colour = edited.rawAt(pixel);
       if (!paletteCanMake(colour))
         return name + ": the colour " + colourName(colour) + " at " + place(x, y) +

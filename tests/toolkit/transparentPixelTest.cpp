@@ -150,6 +150,25 @@ INSTANTIATE_TEST_SUITE_P(
       return name + "_" + std::to_string(info.index) + "_" + nameOf(std::get<1>(info.param));
     });
 
+// With --palette a logo takes the colours it is given, but never a transparent pixel.
+TEST(assetImport, anErasedPixelOfALogoTakingANewPaletteIsRefused) {
+  const std::string name = "logo-corvane.png";
+  rgbPicture erased = demoExport().at(name);
+  setPixel(erased, 100, 50, pixelAt(erased, 100, 50), 0);
+  temporaryDirectory folder;
+  fs::create_directories(folder.path() / "pictures");
+  writePng(folder.path() / "pictures" / name, erased);
+  try {
+    importAssets(demoDataDirectory(), folder.path() / "pictures", folder.path() / "out",
+                 {.newPalettes = true});
+    FAIL() << "not refused";
+  } catch (const importRefused& refused) {
+    ASSERT_EQ(refused.problems().size(), 1u);
+    EXPECT_EQ(refused.problems()[0],
+              name + ": the pixel at (100, 50) is transparent, but the picture has no key colour");
+  }
+}
+
 // export --opaque writes the key pixels opaque: pure blue where no data reached, light grey in
 // the sprites. Read back, such a folder changes nothing.
 TEST(assetImport, anOpaqueExportReadsAsUnchanged) {

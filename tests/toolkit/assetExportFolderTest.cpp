@@ -130,6 +130,22 @@ INSTANTIATE_TEST_SUITE_P(
                      return at.out();
                    },
                    false, "'text-screen-6.txt' has changed since export wrote it"},
+        folderCase{"a link in a file's place",
+                   [](const place& at) {
+                     anEarlierExport(at);
+                     fs::remove(at.out() / "panel.png");
+                     fs::create_symlink(at.out() / "glyphs.png", at.out() / "panel.png");
+                     return at.out();
+                   },
+                   false, "'panel.png' has changed since export wrote it"},
+        folderCase{"a folder in a file's place",
+                   [](const place& at) {
+                     anEarlierExport(at);
+                     fs::remove(at.out() / "panel.png");
+                     fs::create_directory(at.out() / "panel.png");
+                     return at.out();
+                   },
+                   true, "panel.png: a folder now; export writes a file there"},
         folderCase{"an export with a file of the user's",
                    [](const place& at) {
                      anEarlierExport(at);

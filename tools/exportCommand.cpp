@@ -9,12 +9,14 @@
 #include "dataOptions.h"
 #include "toolCommand.h"
 #include "toolkit/assetExport.h"
+#include "toolkit/assetExportFolder.h"
 
 namespace Sablewind::tool {
 
 namespace {
 
-constexpr const char* kUsage = "export [--data DIR] [--mod DIR]... [--native] [--opaque] OUTDIR";
+constexpr const char* kUsage =
+    "export [--data DIR] [--mod DIR]... [--native] [--opaque] [--replace] OUTDIR";
 
 struct exportArguments {
   dataOptions data;
@@ -34,6 +36,8 @@ std::optional<std::string> parseArguments(const std::vector<std::string>& argume
       parsed.options.native = true;
     } else if (argument == "--opaque") {
       parsed.options.opaque = true;
+    } else if (argument == "--replace") {
+      parsed.options.replace = true;
     } else if (argument.size() > 1 && argument[0] == '-') {
       return "unknown option '" + argument + "'";
     } else if (parsed.outDirectory) {
@@ -55,22 +59,24 @@ exportProgress terminalProgress() {
   };
 }
 
-// Writes every picture of the data as a PNG into OUTDIR (created when missing; nothing else in
-// it is removed): as the engine shows them, magnified, or at their stored size with --native;
-// what a blit leaves out transparent unless --opaque. The text pages also as text files.
+// Writes every picture of the data as a PNG into OUTDIR, a new or empty folder or one it
+// exported before whose files are as it wrote them (--replace: or changed since, the changes
+// given up): as the engine shows them, magnified, or at their stored size with --native; what a
+// blit leaves out transparent unless --opaque. The text pages also as text files.
 int runExport(const std::vector<std::string>& arguments) {
   exportArguments parsed;
   if (auto problem = parseArguments(arguments, parsed)) return usageError(kUsage, *problem);
   const auto data = locateData(parsed.data);
   if (!data) return kExitDataError;
-  std::error_code error;
   const std::filesystem::path out = *parsed.outDirectory;
-  if (std::filesystem::exists(out, error) && !std::filesystem::is_directory(out, error)) {
-    std::fprintf(stderr, "sablewind-tool: %s: not a directory\n", out.c_str());
+  const exportProgress progress = terminalProgress();
+  std::vector<std::string> written;
+  try {
+    written = exportAssets(*data, out, parsed.options, progress);
+  } catch (const exportRefused& refused) {
+    std::fprintf(stderr, "sablewind-tool: %s\n", refused.what());
     return kExitDataError;
   }
-  const exportProgress progress = terminalProgress();
-  const auto written = exportAssets(*data, out, parsed.options, progress);
   if (progress) std::printf("\r\x1b[K");
   std::printf("%zu files written to %s\n", written.size(), out.c_str());
   return kExitOk;
@@ -80,7 +86,8 @@ const commandRegistration registration(
     {"export", kUsage,
      "writes every picture as a PNG into OUTDIR, magnified as the engine shows it or, with "
      "--native, at its stored size (composed rooms and text screens keep the engine's size), "
-     "key colours transparent unless --opaque; the text pages also as text files",
+     "key colours transparent unless --opaque; the text pages also as text files. OUTDIR is new, "
+     "empty or an earlier export whose files are unchanged (--replace gives changes up)",
      runExport});
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -68,7 +69,14 @@ rgbPicture pictureOfSurface(const graphicSurface& surface, std::span<const uint3
   return pictureOfPixels(surface.pixels(), sdl->w, sdl->h, transparent);
 }
 
-std::vector<uint8_t> encodePng(const rgbPicture& picture) {
+namespace {
+
+// Sets the header (and palette) of the PNG being written.
+using pngHeader = std::function<void(png_structp, png_infop)>;
+// The bytes of a row as the header lays them out.
+using pngRow = std::function<const uint8_t*(int row)>;
+
+std::vector<uint8_t> encodeRows(const pngHeader& header, const pngRow& row, int height) {
   std::vector<uint8_t> out;
   std::string reason;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &reason, failPng, nullptr);
@@ -84,27 +92,61 @@ std::vector<uint8_t> encodePng(const rgbPicture& picture) {
   png_set_write_fn(png, &out, appendBytes, flushNothing);
   png_set_compression_level(png, kCompressionLevel);
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
-  const int channels = picture.hasAlpha() ? 4 : 3;
-  std::vector<uint8_t> line(static_cast<std::size_t>(picture.width) * channels);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width),
-               static_cast<png_uint_32>(picture.height), 8,
-               picture.hasAlpha() ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  header(png, info);
   png_write_info(png, info);
-  for (int row = 0; row < picture.height; ++row) {
-    const std::size_t first = static_cast<std::size_t>(row) * picture.width;
-    if (channels == 3) {
-      png_write_row(png, picture.rgb.data() + first * 3);
-      continue;
-    }
-    const auto width = static_cast<std::size_t>(picture.width);
-    joinColours(std::span(picture.rgb).subspan(first * 3, width * 3),
-                std::span(picture.alpha).subspan(first, width), line);
-    png_write_row(png, line.data());
-  }
+  for (int line = 0; line < height; ++line) png_write_row(png, row(line));
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return out;
+}
+
+void setSize(png_structp png, png_infop info, int width, int height, int colourType) {
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+               colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+}
+
+}  // namespace
+
+std::vector<uint8_t> encodePng(const rgbPicture& picture) {
+  const auto width = static_cast<std::size_t>(picture.width);
+  std::vector<uint8_t> line(width * 4);
+  auto header = [&](png_structp png, png_infop info) {
+    setSize(png, info, picture.width, picture.height,
+            picture.hasAlpha() ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB);
+  };
+  auto row = [&](int at) -> const uint8_t* {
+    const std::size_t first = static_cast<std::size_t>(at) * width;
+    if (!picture.hasAlpha()) return picture.rgb.data() + first * 3;
+    joinColours(std::span(picture.rgb).subspan(first * 3, width * 3),
+                std::span(picture.alpha).subspan(first, width), line);
+    return line.data();
+  };
+  return encodeRows(header, row, picture.height);
+}
+
+std::vector<uint8_t> encodePng(const indexedPicture& picture) {
+  if (picture.colours.empty() || picture.colours.size() > 256 ||
+      picture.alpha.size() > picture.colours.size() ||
+      picture.indices.size() != static_cast<std::size_t>(picture.width) * picture.height ||
+      std::any_of(picture.indices.begin(), picture.indices.end(),
+                  [&](uint8_t index) { return index >= picture.colours.size(); }))
+    throw std::invalid_argument(
+        "a palette picture needs 1 to 256 colours and an index of them a pixel");
+  std::vector<png_color> colours;
+  for (const paletteEntry& colour : picture.colours)
+    colours.push_back({colour.red, colour.green, colour.blue});
+  auto header = [&](png_structp png, png_infop info) {
+    setSize(png, info, picture.width, picture.height, PNG_COLOR_TYPE_PALETTE);
+    png_set_PLTE(png, info, colours.data(), static_cast<int>(colours.size()));
+    if (!picture.alpha.empty())
+      png_set_tRNS(png, info, picture.alpha.data(), static_cast<int>(picture.alpha.size()),
+                   nullptr);
+  };
+  auto row = [&](int at) -> const uint8_t* {
+    return picture.indices.data() + static_cast<std::size_t>(at) * picture.width;
+  };
+  return encodeRows(header, row, picture.height);
 }
 
 void writePng(const std::filesystem::path& path, const rgbPicture& picture, outputLinks links) {

@@ -7,10 +7,9 @@
 #include <vector>
 
 #include "data/outputFile.h"
+#include "graphics/graphicSurface.h"
 
 namespace Sablewind {
-
-class graphicSurface;
 
 // 8-bit RGB pixels, three bytes a pixel, row after row, and optionally an 8-bit alpha a pixel
 // (0 transparent, 255 opaque). Without alpha every pixel is opaque.
@@ -39,8 +38,21 @@ rgbPicture pictureOfPixels(std::span<const uint32_t> pixels, int width, int heig
 inline constexpr std::uintmax_t kLargestPngFile = std::uintmax_t{64} << 20;
 inline constexpr int kLargestPngSide = 8192;
 
+// Palette indices, one byte a pixel, row after row, with the palette (1 to 256 colours) and
+// the alpha of its first entries (the PNG's tRNS; the others are opaque).
+struct indexedPicture {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> indices;
+  std::vector<paletteEntry> colours;
+  std::vector<uint8_t> alpha{};
+};
+
 // An 8-bit RGB PNG of the picture, RGBA when it has alpha.
 std::vector<uint8_t> encodePng(const rgbPicture& picture);
+// An 8-bit palette PNG (colour type 3) of the picture, its palette in its order. Throws
+// std::invalid_argument when the palette or the indices do not fit the picture.
+std::vector<uint8_t> encodePng(const indexedPicture& picture);
 // Writes an 8-bit RGB (or RGBA) PNG with the one output writer (see data/outputFile.h); throws
 // std::runtime_error with the writer's one line when it cannot.
 void writePng(const std::filesystem::path& path, const rgbPicture& picture,

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
 
 #include "data/gameImage.h"
@@ -15,8 +17,12 @@
 #include "graphics/pngFile.h"
 #include "screens/hud.h"
 #include "toolkit/actorTables.h"
+#include "toolkit/assetExportFolder.h"
+#include "toolkit/assetExportIndex.h"
 #include "toolkit/assetNames.h"
 #include "toolkit/headlessGame.h"
+#include "toolkit/pictureCatalogue.h"
+#include "toolkit/pictureCataloguePalettes.h"
 #include "toolkit/textPageFile.h"
 #include "world/actor.h"
 #include "world/level.h"
@@ -289,36 +295,71 @@ void renderAssets(const dataFolders& data, const exportOptions& options, const a
   exporter.exportAll();
 }
 
+namespace {
+
+bool isSheet(const std::string& name) {
+  return name.find("-group-") != std::string::npos;
+}
+
+// The stored pictures of the data and where the files show them; the sheets' frame counts are
+// those export gives them. Each step builds a game of its own, one at a time.
+std::unique_ptr<pictureCatalogue> catalogueOf(const dataFolders& data) {
+  std::map<std::string, std::size_t> frames;
+  assetSink sink;
+  sink.picture = [&](const std::string& name, const rgbPicture& picture) {
+    if (isSheet(name))
+      frames[name] = static_cast<std::size_t>(picture.width) / animationFrame::kWidth;
+  };
+  for (exportPart part : {exportPart::playerSheets, exportPart::enemySheets})
+    renderAssets(data, {.native = true, .only = part}, sink);
+  headlessGame game(data);
+  return std::make_unique<pictureCatalogue>(game, [&](const std::string& name) -> std::size_t {
+    const auto found = frames.find(name);
+    return found == frames.end() ? 0 : found->second;
+  });
+}
+
+}  // namespace
+
 // The names are the exporter's own: a link found under one is replaced, never followed, so that
 // nothing is written outside the output folder.
 std::vector<std::string> exportAssets(const dataFolders& data,
                                       const std::filesystem::path& outDirectory,
                                       const exportOptions& options,
                                       const exportProgress& progress) {
+  assetExportFolder folder(data, outDirectory, options.replace);
+  const std::unique_ptr<pictureCatalogue> catalogue = catalogueOf(data);
+  const pictureCataloguePalettes palettes(*catalogue);
+  headlessGame game(data);
+  folder.begin();
   std::vector<std::string> written;
-  auto wrote = [&](const std::string& name) {
+  auto write = [&](const std::string& name, std::span<const uint8_t> bytes) {
+    folder.write(name, bytes);
     written.push_back(name);
     if (progress) progress(written.size(), name);
   };
+  auto writeText = [&](const std::string& name, const std::string& text) {
+    write(name, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+  };
+  assetExportIndex index;
+  std::set<std::size_t> shownPalettes;
   assetSink sink;
   sink.picture = [&](const std::string& name, const rgbPicture& picture) {
-    writePng(outDirectory / name, picture, outputLinks::replace);
-    wrote(name);
+    const auto palette = palettes.byFile.find(name);
+    const auto indexed = options.native ? palettes.indexed(name, picture) : std::nullopt;
+    write(name, indexed ? encodePng(*indexed) : encodePng(picture));
+    index.add({name, picture.width, picture.height,
+               palette == palettes.byFile.end() ? nullptr : &palettes.palettes[palette->second]});
+    if (palette != palettes.byFile.end()) shownPalettes.insert(palette->second);
   };
-  sink.text = [&](const std::string& name, const std::string& text) {
-    const writeResult result = writeOutputFile(
-        outDirectory / name, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
-        outputLinks::replace);
-    if (!result.ok()) throw std::runtime_error(result.error);
-    wrote(name);
-  };
-  headlessGame game(data);
-  std::error_code error;
-  std::filesystem::create_directories(outDirectory, error);
-  if (error)
-    throw std::runtime_error(outDirectory.string() + ": cannot be made: " + error.message());
+  sink.text = writeText;
   assetExporter exporter(game, options, sink);
   exporter.exportAll();
+  for (std::size_t shown : shownPalettes)
+    writeText(palettes.palettes[shown].file,
+              pictureCataloguePalettes::gimpPalette(palettes.palettes[shown]));
+  writeText(assetNames::kIndexPage, index.page(options.native));
+  folder.finish();
   return written;
 }
 

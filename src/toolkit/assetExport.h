@@ -42,6 +42,11 @@ struct exportOptions {
   std::optional<exportPart> only{};
   // Of a level's real rooms, the first this many.
   uint16_t roomLimit = headlessGame::kRoomLimit;
+  // exportAssets only. With native, pictures with a palette go into palette PNGs (see
+  // pictureCataloguePalettes.h) and each palette into a GIMP palette file; every export writes
+  // index.html, a page that shows every picture. The folder may hold an earlier export whose files
+  // have changed since; the changes are given up.
+  bool replace = false;
 };
 
 // What the exporter hands over: each picture with its file name, and each text page as the
@@ -60,14 +65,14 @@ void renderAssets(const dataFolders& data, const exportOptions& options, const a
 using exportProgress = std::function<void(std::size_t written, const std::string& name)>;
 
 // Builds the engine headless on the data directory and writes every picture it shows as a PNG
-// into outDirectory (created when missing; files already there under other names are left
-// alone): the logos, the panel, the glyphs, the text screens (and their text as a text file
-// each, see textPageFile.h), every actor frame in sheets per group and set, and for every level
-// its title picture and strip and, for each real room, its background, overlays and item and
-// the room composed as the game shows it. The file names are those of assetNames.h
-// ("level-2-room-3.png"); nothing is written outside outDirectory. Returns the names in the
-// order written. Throws dataError when the game image cannot be read and std::runtime_error
-// when a file cannot be written.
+// into outDirectory: the logos, the panel, the glyphs, the text screens (and their text as a
+// text file each, see textPageFile.h), every actor frame in sheets per group and set, and for
+// every level its title picture and strip and, for each real room, its background, overlays and
+// item and the room composed as the game shows it. The file names are those of assetNames.h
+// ("level-2-room-3.png"); nothing is written outside outDirectory, which must be new, empty or an
+// earlier export (see assetExportFolder.h; exportRefused says why not, before anything is
+// written). Returns the names in the order written. Throws dataError when the game image cannot
+// be read and std::runtime_error when a file cannot be written.
 std::vector<std::string> exportAssets(const dataFolders& data,
                                       const std::filesystem::path& outDirectory,
                                       const exportOptions& options,

@@ -80,7 +80,21 @@ struct folderComparison {
   std::set<std::string> names;                    // every file export writes
   std::vector<std::string> problems;
   std::vector<std::string> warnings;
+  std::vector<std::string> magnified;  // the pictures twice their stored size
 };
+
+// A folder that export wrote without --native holds its pictures magnified: one line says so.
+void refuseMagnified(folderComparison& comparison, const std::filesystem::path& folder) {
+  if (comparison.magnified.empty()) return;
+  const std::size_t count = comparison.magnified.size();
+  comparison.problems.insert(
+      comparison.problems.begin(),
+      folder.string() + ": " + std::to_string(count) +
+          (count == 1 ? " picture is" : " pictures are") + " twice the stored size (" +
+          comparison.magnified.front() + (count == 1 ? "" : ", ...") +
+          "), as export writes them without --native; import takes the stored sizes that " +
+          "export --native writes");
+}
 
 // The files of the folder against an export of the data, picture by picture.
 folderComparison compareFolder(const dataFolders& data, const std::filesystem::path& folder) {
@@ -97,6 +111,10 @@ folderComparison compareFolder(const dataFolders& data, const std::filesystem::p
       edited = readPng(path);
     } catch (const std::runtime_error& problem) {
       comparison.problems.push_back(name + ": " + problem.what());
+      return;
+    }
+    if (edited.width == 2 * exported.width && edited.height == 2 * exported.height) {
+      comparison.magnified.push_back(name);
       return;
     }
     if (edited.width != exported.width || edited.height != exported.height) {
@@ -136,6 +154,7 @@ folderComparison compareFolder(const dataFolders& data, const std::filesystem::p
     }
   };
   renderAssets(data, {.native = true, .opaque = false}, sink);
+  refuseMagnified(comparison, folder);
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
     const std::string name = entry.path().filename().string();

@@ -13,6 +13,8 @@ inline const std::string kFirstLogo = "logo-tessary.png";
 inline const std::string kSecondLogo = "logo-corvane.png";
 inline const std::string kPanel = "panel.png";
 inline const std::string kGlyphs = "glyphs.png";
+// The page that shows every exported picture.
+inline const std::string kIndexPage = "index.html";
 
 inline std::string textPagePicture(std::size_t index) {
   return "text-screen-" + std::to_string(index) + ".png";

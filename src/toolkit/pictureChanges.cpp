@@ -60,19 +60,22 @@ uint16_t wordOf(uint32_t raw) {
 
 }  // namespace
 
-bool showSame(const rgbPicture& a, const rgbPicture& b, std::size_t pixel) {
-  const pixelKind first = kindAt(a, pixel);
-  const pixelKind second = kindAt(b, pixel);
-  if (first == pixelKind::partial || second == pixelKind::partial)
-    return a.alphaAt(pixel) == b.alphaAt(pixel) && a.rawAt(pixel) == b.rawAt(pixel);
-  if (first == second) return first == pixelKind::transparent || a.rawAt(pixel) == b.rawAt(pixel);
-  // One transparent, one opaque: the same when the transparency hides that very colour.
-  const rgbPicture& clear = first == pixelKind::transparent ? a : b;
-  return clear.alphaAt(pixel) == 0 && a.rawAt(pixel) == b.rawAt(pixel);
+bool showSame(const rgbPicture& reference, const rgbPicture& edited, std::size_t pixel) {
+  const pixelKind before = kindAt(reference, pixel);
+  const pixelKind after = kindAt(edited, pixel);
+  if (before == pixelKind::partial || after == pixelKind::partial)
+    return reference.alphaAt(pixel) == edited.alphaAt(pixel) &&
+           reference.rawAt(pixel) == edited.rawAt(pixel);
+  if (before == pixelKind::opaque)
+    return after == pixelKind::opaque && reference.rawAt(pixel) == edited.rawAt(pixel);
+  // Only a sprite's key pixels are written transparent over light grey; drawn opaque in that
+  // colour they are the key colour still.
+  return after == pixelKind::transparent ||
+         (reference.rawAt(pixel) == kLightGrey && edited.rawAt(pixel) == kLightGrey);
 }
 
 pictureChanges::pictureChanges(const pictureCatalogue& catalogue, bool newPalettes)
-    : catalogue_(catalogue), allowNewPalettes_(newPalettes) {}
+    : catalogue_(catalogue), paletteFiles_(catalogue), allowNewPalettes_(newPalettes) {}
 
 std::optional<pictureChanges::target> pictureChanges::find(const std::vector<pictureView>& views,
                                                            int x, int y) const {
@@ -137,16 +140,55 @@ rawChoice chooseRaw(const storedPicture& picture, bool key, uint32_t colour) {
   return choice;
 }
 
+// Why a transparent pixel has no plane value in the picture: it has no key colour. Only a
+// sprite has one, light grey, and only when its palette has that colour in an entry it can hold.
+std::string noKeyColour(const storedPicture& picture, const rawChoice& choice,
+                        const std::string& where) {
+  const std::string refusal = where + " is transparent, but the picture has no key colour";
+  if (!picture.sprite()) return refusal;
+  if (!choice.matched) return refusal + " (its palette has no light grey, the sprites' key colour)";
+  return refusal + " (light grey, the sprites' key colour, is palette entry " +
+         std::to_string(*choice.matched) + ", which " +
+         (*choice.matched == 0
+              ? std::string("a sprite cannot hold")
+              : "a picture of " + std::to_string(picture.format.planes) + " planes cannot hold") +
+         ")";
+}
+
+// The entry the picture can take whose colour lies nearest (in RGB) to the colour, and the
+// palette file that holds the palette: "; the nearest it can take is entry 9, #C02000, of
+// shared-palette.gpl".
+std::string nearestEntry(const storedPicture& picture, uint32_t colour,
+                         const pictureCataloguePalettes::palette* palette) {
+  std::optional<uint8_t> nearest;
+  int nearestDistance = 0;
+  for (uint8_t index = 0; index < kPaletteEntries; ++index) {
+    const uint32_t entry = rawOf(picture.colours[index]);
+    if (!rawForIndex(picture.format, index) || (picture.sprite() && entry == kLightGrey)) continue;
+    int distance = 0;
+    for (int shift : {16, 8, 0}) {
+      const int difference =
+          static_cast<int>(entry >> shift & 0xFF) - static_cast<int>(colour >> shift & 0xFF);
+      distance += difference * difference;
+    }
+    if (nearest && distance >= nearestDistance) continue;
+    nearest = index;
+    nearestDistance = distance;
+  }
+  if (!nearest) return "";
+  return "; the nearest it can take is entry " + std::to_string(*nearest) + ", " +
+         colourName(rawOf(picture.colours[*nearest])) +
+         (palette ? ", of " + palette->file : std::string());
+}
+
 // Why a pixel's colour has no plane value in the picture.
-std::string unheldColour(const storedPicture& picture, const rawChoice& choice, bool key,
-                         uint32_t colour, const std::string& name, int x, int y) {
-  if (!choice.matched && key)
-    return name + ": the pixel at " + place(x, y) + " is transparent, but " +
-           (picture.sprite() ? "the picture's palette has no light grey, the sprites' key colour"
-                             : "the picture has no key colour");
+std::string unheldColour(const storedPicture& picture, const rawChoice& choice, bool transparent,
+                         uint32_t colour, const std::string& name, int x, int y,
+                         const pictureCataloguePalettes::palette* palette) {
+  if (transparent) return noKeyColour(picture, choice, name + ": the pixel at " + place(x, y));
   const std::string what = name + ": the colour " + colourName(colour) + " at " + place(x, y);
   if (!choice.matched)
-    return what + " is not in the picture's palette" +
+    return what + " is not in the picture's palette" + nearestEntry(picture, colour, palette) +
            (picture.ownPalette ? " (--palette lets the picture take a new one)" : "");
   return what + " is palette entry " + std::to_string(*choice.matched) + ", which " +
          (*choice.matched == 0 && picture.sprite()
@@ -213,7 +255,9 @@ std::optional<std::string> pictureChanges::assign(const std::string& name, const
   const uint32_t colour = edited.rawAt(pixel);
   const bool key = kind == pixelKind::transparent || (picture.sprite() && colour == kLightGrey);
   const rawChoice choice = chooseRaw(picture, key, colour);
-  if (!choice.raw) return unheldColour(picture, choice, key, colour, name, x, y);
+  if (!choice.raw)
+    return unheldColour(picture, choice, kind == pixelKind::transparent, colour, name, x, y,
+                        paletteFiles_.ofPicture(at.picture));
   const auto cell =
       std::make_pair(at.picture, static_cast<std::size_t>(at.y) * picture.format.width + at.x);
   auto [known, added] = assigned_.try_emplace(cell, assignment{*choice.raw, name, x, y});
@@ -241,8 +285,9 @@ std::optional<std::string> pictureChanges::repaint(const std::string& name,
           return where + " shows nothing the data stores, so it must stay as export wrote it";
         continue;
       }
-      if (kindAt(edited, pixel) != pixelKind::opaque)
-        return where + " is not opaque, but the picture has no key colour";
+      if (const pixelKind kind = kindAt(edited, pixel); kind != pixelKind::opaque)
+        return where + (kind == pixelKind::transparent ? " is" : " is partly") +
+               " transparent, but the picture has no key colour";
       const uint32_t colour = edited.rawAt(pixel);
       if (!paletteCanMake(colour))
         return name + ": the colour " + colourName(colour) + " at " + place(x, y) +

@@ -11,19 +11,23 @@
 
 #include "graphics/pngFile.h"
 #include "toolkit/pictureCatalogue.h"
+#include "toolkit/pictureCataloguePalettes.h"
 
 namespace Sablewind {
 
-// Whether two pictures of one size show the same at a pixel. A transparent pixel (alpha 0, or
-// pure blue, the fill value of every picture) is the same as any other transparent pixel and as
-// an opaque pixel of the colour it hides (export keeps the colour under the transparency), so
-// a file in the opaque form export --opaque writes reads as the same.
-bool showSame(const rgbPicture& a, const rgbPicture& b, std::size_t pixel);
+// Whether an edited picture shows at a pixel what the reference (a picture as export writes
+// it) shows there, both of one size. A pixel of alpha 0 is transparent whatever colour it hides,
+// and so is an opaque one of pure blue, the fill value of every picture: transparent is the same
+// as transparent, never as opaque. Where the reference is a sprite's key pixel (transparent over
+// light grey), opaque light grey is the same too, so that a file in the opaque form export
+// --opaque writes reads as unchanged.
+bool showSame(const rgbPicture& reference, const rgbPicture& edited, std::size_t pixel);
 
 // The plane values that edited exported files give the stored pictures. Each changed pixel of a
 // file goes to the stored pixel it shows: its colour must be in the picture's palette (or, for
-// a transparent pixel, be the picture's key colour) in an entry the format can hold. Pixels of
-// several files that show one stored pixel must agree.
+// a transparent pixel, be the picture's key colour) in an entry the format can hold; a colour
+// the palette lacks is refused naming the nearest entry and the palette file export wrote.
+// Pixels of several files that show one stored pixel must agree.
 class pictureChanges {
  public:
   // newPalettes: a picture with a palette of its own takes one made of the colours it is given.
@@ -66,6 +70,7 @@ class pictureChanges {
                                      const rgbPicture& edited, const pictureView& view);
 
   const pictureCatalogue& catalogue_;
+  pictureCataloguePalettes paletteFiles_;  // to name the palette file in a refusal
   bool allowNewPalettes_;
   std::map<std::pair<std::size_t, std::size_t>, assignment> assigned_;
   std::map<std::size_t, std::vector<int16_t>> repainted_;

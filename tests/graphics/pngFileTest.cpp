@@ -3,9 +3,13 @@
 
 #include <array>
 #include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "graphics/pixelKernels.h"
 #include "graphics/pngFile.h"
+#include "support/runProgram.h"
 #include "support/temporaryDirectory.h"
 
 namespace Sablewind {
@@ -101,6 +105,80 @@ TEST(pngFile, aPaletteFileWithATransparentEntryReadsWithAlpha) {
   const rgbPicture read = readPng(path);
   EXPECT_EQ(read.alpha, (std::vector<uint8_t>{0, 255}));
   EXPECT_EQ(read.rawAt(1), 0xC86432u);
+}
+
+// A palette picture comes back as the colours of its entries, the transparent ones with alpha 0;
+// an index past the palette is refused before anything is written.
+TEST(pngFile, aPalettePictureReadsAsItsEntriesColours) {
+  const indexedPicture picture{
+      3, 2, {0, 1, 2, 2, 1, 16}, std::vector<paletteEntry>(17, {1, 2, 3}), {255, 0}};
+  indexedPicture coloured = picture;
+  coloured.colours[0] = {224, 224, 224};
+  coloured.colours[2] = {96, 32, 224};
+  coloured.colours[16] = {0, 0, 255};
+  const rgbPicture read = decodePng(encodePng(coloured));
+  EXPECT_EQ(read.rgb, (std::vector<uint8_t>{224, 224, 224, 1, 2, 3, 96, 32, 224, 96, 32, 224, 1, 2,
+                                            3, 0, 0, 255}));
+  EXPECT_EQ(read.alpha, (std::vector<uint8_t>{255, 0, 255, 255, 0, 255}));
+  indexedPicture outside = coloured;
+  outside.colours.resize(16);
+  EXPECT_THROW(encodePng(outside), std::invalid_argument);
+}
+
+// What a painting program may save back: palettes of 8 and 4 bits, RGB and RGBA, grey and grey
+// with alpha, of 8 and 16 bits, and grey of 1 bit, as ImageMagick writes them. Each reads as the
+// pixels it was made from (a transparent pixel's colour is the writer's to choose).
+TEST(pngFile, everyFormAPaintingProgramSavesReadsAsTheSamePixels) {
+  temporaryDirectory folder;
+  const std::array<uint32_t, 8> colours{0x6020E0, 0xE0E0E0, 0x000000, 0xC02000,
+                                        0x6020E0, 0x0000FF, 0xFFFFFF, 0x208020};
+  const std::array<uint32_t, 8> greys{0x404040, 0xA0A0A0, 0xFFFFFF, 0x000000,
+                                      0x808080, 0xC8C8C8, 0x404040, 0x101010};
+  const std::array<uint32_t, 8> bilevel{0x000000, 0xFFFFFF, 0xFFFFFF, 0x000000,
+                                        0x000000, 0xFFFFFF, 0x000000, 0xFFFFFF};
+  // The pixels of these colours are transparent: pure blue in the colours, a dark grey in the
+  // greys.
+  const uint32_t keys[] = {0x0000FF, 0x101010};
+  struct formCase {
+    const std::array<uint32_t, 8>& pixels;
+    bool withAlpha;
+    int colourType;  // as IHDR holds it
+    int bitDepth;
+  };
+  const formCase cases[] = {
+      {colours, false, 3, 8}, {colours, true, 3, 8}, {colours, false, 3, 4},
+      {colours, false, 2, 8}, {colours, true, 6, 8}, {colours, false, 2, 16},
+      {colours, true, 6, 16}, {greys, false, 0, 8},  {greys, false, 0, 16},
+      {greys, true, 4, 8},    {greys, true, 4, 16},  {bilevel, false, 0, 1},
+  };
+  for (const auto& [pixels, withAlpha, colourType, bitDepth] : cases) {
+    SCOPED_TRACE("colour type " + std::to_string(colourType) + ", " + std::to_string(bitDepth) +
+                 " bits" + (withAlpha ? ", alpha" : ""));
+    const rgbPicture given =
+        withAlpha ? pictureOfPixels(pixels, 4, 2, keys) : pictureOfPixels(pixels, 4, 2);
+    writePng(folder.path() / "given.png", given);
+    // ImageMagick keeps the transparency of a palette file only in its PNG8 form.
+    std::vector<std::string> command{"convert", (folder.path() / "given.png").string()};
+    if (colourType != 3 || !withAlpha)
+      command.insert(command.end(), {"-define", "png:color-type=" + std::to_string(colourType),
+                                     "-define", "png:bit-depth=" + std::to_string(bitDepth)});
+    command.push_back((colourType == 3 && withAlpha ? "PNG8:" : "PNG:") +
+                      (folder.path() / "saved.png").string());
+    const testing::programResult run = testing::runProgram(command);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<uint8_t> saved = folder.read("saved.png");
+    ASSERT_GT(saved.size(), 26u);
+    EXPECT_EQ(saved[24], bitDepth);
+    EXPECT_EQ(saved[25], colourType);
+    const rgbPicture read = decodePng(saved);
+    ASSERT_EQ(read.rgb.size(), given.rgb.size());
+    for (std::size_t pixel = 0; pixel < pixels.size(); ++pixel) {
+      ASSERT_EQ(read.alphaAt(pixel), given.alphaAt(pixel)) << pixel;
+      if (given.alphaAt(pixel) != 0) {
+        EXPECT_EQ(read.rawAt(pixel), given.rawAt(pixel)) << pixel;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -57,6 +57,15 @@ std::set<std::string> expectedNames() {
   return names;
 }
 
+// What export writes beside the pictures: a GIMP palette file for each palette and the page.
+std::set<std::string> pageAndPalettes() {
+  std::set<std::string> names = {"index.html", "shared-palette.gpl", "panel-palette.gpl",
+                                 "logo-tessary-palette.gpl", "logo-corvane-palette.gpl"};
+  for (int level = 1; level <= 6; ++level)
+    names.insert("level-" + std::to_string(level) + "-palette.gpl");
+  return names;
+}
+
 std::set<std::string> filesIn(const std::filesystem::path& folder) {
   std::set<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder))
@@ -64,12 +73,8 @@ std::set<std::string> filesIn(const std::filesystem::path& folder) {
   return names;
 }
 
-TEST(assetExport, writesOnePictureOfEachKindIntoTheFolderAndLeavesOtherFiles) {
+TEST(assetExport, writesOnePictureOfEachKindIntoTheFolderAndItsMark) {
   temporaryDirectory out;
-  out.write("pictures/notes.txt", std::vector<uint8_t>{'k', 'e', 'p', 't'});
-  // A link under one of the exporter's names is replaced, not written through.
-  const auto outside = out.write("outside.txt", std::vector<uint8_t>{'o'});
-  std::filesystem::create_symlink(outside, out.path() / "pictures" / "panel.png");
   std::size_t reported = 0;
   const auto written =
       exportAssets(demoDataDirectory(), out.path() / "pictures", {},
@@ -77,12 +82,20 @@ TEST(assetExport, writesOnePictureOfEachKindIntoTheFolderAndLeavesOtherFiles) {
 
   const std::set<std::string> names(written.begin(), written.end());
   EXPECT_EQ(names.size(), written.size()) << "a name written twice";
-  EXPECT_EQ(names, expectedNames());
+  std::set<std::string> expected = expectedNames();
+  expected.merge(pageAndPalettes());
+  EXPECT_EQ(names, expected);
   EXPECT_EQ(reported, written.size());
   auto present = filesIn(out.path() / "pictures");
-  EXPECT_EQ(present.erase("notes.txt"), 1u);
+  EXPECT_EQ(present.erase(".sablewind-export"), 1u);
   EXPECT_EQ(present, names);
-  EXPECT_EQ(out.read("pictures/notes.txt"), (std::vector<uint8_t>{'k', 'e', 'p', 't'}));
+
+  // A link under one of the exporter's names is replaced, not written through.
+  const auto outside = out.write("outside.txt", std::vector<uint8_t>{'o'});
+  std::filesystem::remove(out.path() / "pictures" / "panel.png");
+  std::filesystem::create_symlink(outside, out.path() / "pictures" / "panel.png");
+  exportAssets(demoDataDirectory(), out.path() / "pictures",
+               {.only = exportPart::screens, .replace = true});
   EXPECT_EQ(filesIn(out.path()), (std::set<std::string>{"outside.txt", "pictures"}));
   EXPECT_EQ(out.read("outside.txt"), std::vector<uint8_t>{'o'});
   EXPECT_FALSE(std::filesystem::is_symlink(out.path() / "pictures" / "panel.png"));

@@ -24,6 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::demoCopy;
 using testing::demoDataDirectory;
+using testing::demoExport;
 using testing::exportedPictures;
 using testing::filesBelow;
 using testing::otherColour;
@@ -33,12 +34,6 @@ using testing::setPixel;
 using testing::temporaryDirectory;
 using testing::transparentAt;
 using testing::unpackedBytes;
-
-// The demo as export --native writes it, once for every test.
-const std::map<std::string, rgbPicture>& demoExport() {
-  static const auto pictures = exportedPictures(demoDataDirectory());
-  return pictures;
-}
 
 uint32_t rawColour(const paletteColour& colour) {
   return uint32_t{colour.red} * 32 << 16 | uint32_t{colour.green} * 32 << 8 | colour.blue * 32u;

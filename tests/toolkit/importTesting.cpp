@@ -6,6 +6,7 @@
 
 #include "data/packedFile.h"
 #include "toolkit/assetExport.h"
+#include "toolkit/demoCopy.h"
 
 namespace Sablewind::testing {
 
@@ -34,6 +35,11 @@ std::map<std::string, rgbPicture> exportedPictures(const dataFolders& data) {
     pictures[name] = picture;
   };
   renderAssets(data, {.native = true, .opaque = false}, sink);
+  return pictures;
+}
+
+const std::map<std::string, rgbPicture>& demoExport() {
+  static const auto pictures = exportedPictures(demoDataDirectory());
   return pictures;
 }
 

@@ -21,6 +21,8 @@ std::vector<uint8_t> unpackedBytes(const std::vector<uint8_t>& file, std::size_t
 
 // Every picture export --native writes for the data, by name, kept in memory.
 std::map<std::string, rgbPicture> exportedPictures(const dataFolders& data);
+// Those of the demo, made once for every test.
+const std::map<std::string, rgbPicture>& demoExport();
 
 uint32_t pixelAt(const rgbPicture& picture, int x, int y);
 bool transparentAt(const rgbPicture& picture, int x, int y);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 namespace Sablewind {
 namespace {
 
+namespace fs = std::filesystem;
 using testing::demoDataDirectory;
 using testing::programResult;
 using testing::runProgram;
@@ -132,10 +135,59 @@ TEST(exportArguments, badArgumentsAndOutputsAreRefused) {
   }
   const programResult help = runTool({"export", "--help"});
   EXPECT_EQ(help.exitCode, 0);
-  EXPECT_NE(
-      help.out.find(
-          "usage: sablewind-tool export [--data DIR] [--mod DIR]... [--native] [--opaque] OUTDIR"),
-      std::string::npos);
+  EXPECT_NE(help.out.find(
+                "usage: sablewind-tool export [--data DIR] [--mod DIR]... [--native] [--opaque] "
+                "[--replace] OUTDIR"),
+            std::string::npos);
+}
+
+// Exported again into a folder whose pictures and text were edited, export refuses with one line
+// and keeps the edits; --replace gives them up. The data folder is never an output.
+TEST(exportFolder, anEditedExportIsKeptUnlessReplaced) {
+  temporaryDirectory scratch;
+  const std::string data = demoDataDirectory().string();
+  const fs::path out = scratch.path() / "pictures";
+  ASSERT_EQ(runTool({"export", "--data", data, out.string()}).exitCode, 0);
+  const std::vector<uint8_t> edited = {'8', ' ', '8', ' ', '|', 'A', '|', '\n'};
+  scratch.write("pictures/text-screen-6.txt", edited);
+
+  const programResult again = runTool({"export", "--native", "--data", data, out.string()});
+  EXPECT_EQ(again.exitCode, 1);
+  EXPECT_EQ(again.err, "sablewind-tool: " + out.string() +
+                           ": 'text-screen-6.txt' has changed since export wrote it; --replace "
+                           "gives the changes up\n");
+  EXPECT_EQ(again.out, "");
+  EXPECT_EQ(scratch.read("pictures/text-screen-6.txt"), edited);
+
+  const programResult replaced =
+      runTool({"export", "--native", "--replace", "--data", data, out.string()});
+  EXPECT_EQ(replaced.exitCode, 0) << replaced.err;
+  EXPECT_NE(scratch.read("pictures/text-screen-6.txt"), edited);
+
+  const programResult intoData = runTool({"export", "--native", "--data", data, data});
+  EXPECT_EQ(intoData.exitCode, 1);
+  EXPECT_EQ(intoData.err,
+            "sablewind-tool: " + data + ": is the data folder; name another folder\n");
+}
+
+// Import reads the stored sizes that export --native writes: a folder of magnified pictures
+// gets one line that says so, not one a picture.
+TEST(exportFolder, importOfAMagnifiedExportSaysSoInOneLine) {
+  temporaryDirectory scratch;
+  const std::string data = demoDataDirectory().string();
+  const fs::path shown = scratch.path() / "shown";
+  ASSERT_EQ(runTool({"export", "--data", data, shown.string()}).exitCode, 0);
+  const programResult result =
+      runTool({"import", "--data", data, shown.string(), (scratch.path() / "out").string()});
+  EXPECT_EQ(result.exitCode, 1);
+  const std::string line = "sablewind-tool: " + shown.string() + ": ";
+  ASSERT_TRUE(result.err.starts_with(line)) << result.err;
+  EXPECT_NE(result.err.find("pictures are twice the stored size (logo-tessary.png, ...), as "
+                            "export writes them without --native"),
+            std::string::npos)
+      << result.err;
+  EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 2) << result.err;
+  EXPECT_FALSE(fs::exists(scratch.path() / "out"));
 }
 
 }  // namespace

@@ -167,7 +167,7 @@ TEST(outputSafety, folderWritersKeepTheirFilesWhenAWriteFails) {
       {{"make-demo", (outputs.path() / "demo").string()}, outputs.path() / "demo" / "Game"},
       {{"export", "--data", testing::demoDataDirectory().string(),
         (outputs.path() / "export").string()},
-       outputs.path() / "export" / "logo-tessary.png"},
+       outputs.path() / "export" / ".sablewind-export"},
   };
   for (const auto& [arguments, firstLargeFile] : cases) {
     SCOPED_TRACE(arguments[0]);

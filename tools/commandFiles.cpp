@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "data/inputFile.h"
-#include "data/outputFile.h"
+#include "data/interruption.h"
 #include "toolCommand.h"
 
 namespace Sablewind::tool {
@@ -18,10 +18,30 @@ std::optional<std::vector<uint8_t>> readInputFile(const std::string& path, std::
   return std::move(read.bytes);
 }
 
-bool writeCommandOutput(const std::string& path, std::span<const uint8_t> bytes) {
-  const writeResult written = writeOutputFile(path, bytes);
+bool writeCommandOutput(const std::string& path, std::span<const uint8_t> bytes,
+                        outputLinks links) {
+  interruption::checkpoint();
+  const writeResult written = writeOutputFile(path, bytes, links);
   if (!written.ok()) std::fprintf(stderr, "sablewind-tool: %s\n", written.error.c_str());
   return written.ok();
+}
+
+bool makeOwnFolders(const std::filesystem::path& top, const std::filesystem::path& relative) {
+  std::filesystem::path folder = top;
+  for (const auto& part : relative) {
+    folder /= part;
+    std::error_code error;
+    const auto status = std::filesystem::symlink_status(folder, error);
+    if (std::filesystem::is_directory(status)) continue;
+    error.clear();
+    if (std::filesystem::exists(status)) std::filesystem::remove(folder, error);
+    if (!error) std::filesystem::create_directory(folder, error);
+    if (error) {
+      fileError(folder.string(), "cannot be made: " + error.message());
+      return false;
+    }
+  }
+  return true;
 }
 
 bool isSameFile(const std::string& input, const std::string& output) {

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "data/outputFile.h"
 
 namespace Sablewind::tool {
 
@@ -13,9 +16,16 @@ namespace Sablewind::tool {
 std::optional<std::vector<uint8_t>> readInputFile(const std::string& path, std::uintmax_t limit);
 
 // Writes bytes as the file at path with the one output writer (beside it, then renamed over
-// it; devices and FIFOs written through). False, with one line on stderr naming the output and
+// it; devices and FIFOs written through, or with outputLinks::replace, for a name of the
+// command's own, replaced like a link). False, with one line on stderr naming the output and
 // the system's reason, when it cannot; what was there is then left as it was.
-bool writeCommandOutput(const std::string& path, std::span<const uint8_t> bytes);
+bool writeCommandOutput(const std::string& path, std::span<const uint8_t> bytes,
+                        outputLinks links = outputLinks::follow);
+
+// Makes the folders of relative below top, names of the command's own: a link (or anything
+// else that is not a folder) at one of them is replaced by a folder, never followed. False,
+// with one line on stderr, when one cannot be made.
+bool makeOwnFolders(const std::filesystem::path& top, const std::filesystem::path& relative);
 
 // True, with one line on stderr, when output names the file that input names (by any
 // spelling or link): a command would then write over its own source.

@@ -144,6 +144,10 @@ writeResult writeAt(const std::filesystem::path& shown, const std::filesystem::p
     return writeAt(shown, resolved, bytes, outputLinks::replace);
   }
   if (S_ISREG(status.st_mode)) return writeBeside(shown, place, bytes, &status);
+  // At a name of the writer's own, a FIFO or a device is something else put in its place: it is
+  // replaced, never written through (a FIFO would block the writer until someone reads it).
+  if ((S_ISCHR(status.st_mode) || S_ISFIFO(status.st_mode)) && links == outputLinks::replace)
+    return writeBeside(shown, place, bytes, nullptr);
   if (S_ISCHR(status.st_mode) || S_ISFIFO(status.st_mode)) return writeThrough(shown, place, bytes);
   if (S_ISDIR(status.st_mode)) return failed(shown, "is a folder; name a file");
   return failed(shown, "is not a regular file, a character device or a FIFO; it is left alone");

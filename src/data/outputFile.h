@@ -9,7 +9,8 @@ namespace Sablewind {
 
 // What a symbolic link at the output's place stands for: the file it names, which is written
 // (the link stays), or a name of the writer's own, which the new file replaces (a tool that
-// writes only its own names into its own folder, so that it never writes outside it).
+// writes only its own names into its own folder, so that it never writes outside it); such a
+// name is never written through either: a FIFO or a device there is replaced as a link is.
 enum class outputLinks { follow, replace };
 
 // The outcome of writing an output: empty when written, else one line "PATH: WHAT" that names

@@ -3,11 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-
-#include <algorithm>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -549,8 +548,8 @@ importReport importAssets(const dataFolders& data, const std::filesystem::path& 
     report.changedFiles.push_back(catalogue.files.at(name).shownName());
 
   stagingFolder staging(outDirectory);
-  const dataFolders written =
-      fillOutput(staging, data, catalogue, stored, copied, options.changedFilesOnly, report.warnings);
+  const dataFolders written = fillOutput(staging, data, catalogue, stored, copied,
+                                         options.changedFilesOnly, report.warnings);
   if (auto failed = verify(written, comparison, intended); !failed.empty())
     throw importRefused(failed);
   staging.place();

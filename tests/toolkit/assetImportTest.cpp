@@ -364,8 +364,7 @@ TEST(assetImport, aPictureIsMeasuredByItsHeaderBeforeItIsDecoded) {
   constexpr std::size_t kHeaderData = 16, kHeaderCrc = 29;
   putNumber(png, kHeaderData, 8192, 4);
   putNumber(png, kHeaderData + 4, 8192, 4);
-  putNumber(png, kHeaderCrc,
-            static_cast<uint32_t>(crc32(0, png.data() + kHeaderData - 4, 17)), 4);
+  putNumber(png, kHeaderCrc, static_cast<uint32_t>(crc32(0, png.data() + kHeaderData - 4, 17)), 4);
   editedFolder folder;
   folder.addText("level-1-room-1-background.png", std::string(png.begin(), png.end()));
   EXPECT_EQ(folder.refusals(),

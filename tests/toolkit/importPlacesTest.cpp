@@ -73,8 +73,7 @@ TEST(importStaging, aFolderOrLinkAlreadyThereIsNeverUsed) {
                                    ".out.partial-" + std::to_string(getpid())}));
   const mode_t mask = ::umask(0);
   ::umask(mask);
-  EXPECT_EQ(fs::status(place.path() / "out").permissions(),
-            static_cast<fs::perms>(0777 & ~mask));
+  EXPECT_EQ(fs::status(place.path() / "out").permissions(), static_cast<fs::perms>(0777 & ~mask));
 }
 
 TEST(importStaging, anOutputNameOfTheFullLengthAFileSystemAllowsIsWritten) {
@@ -158,9 +157,8 @@ TEST(importLinks, aFolderOfTheDataThatCannotBeReadIsNamedAndTheOthersListed) {
   fs::permissions(data.path() / "Disk2", fs::perms::none);
   const bool held = heldWithoutPrivileges([&] {
     const layeredListing listing = layeredFiles(dataFolders(data.path()));
-    return listing.unreadable ==
-               std::vector<std::string>{(data.path() / "Disk2").string() +
-                                        ": cannot be read (Permission denied)"} &&
+    return listing.unreadable == std::vector<std::string>{(data.path() / "Disk2").string() +
+                                                          ": cannot be read (Permission denied)"} &&
            listing.files.size() == 3;
   });
   fs::permissions(data.path() / "Disk2", fs::perms::owner_all);

@@ -45,8 +45,8 @@ TEST(layeredFiles, aHigherFolderHidesWhatTheLookupWouldFindInItsPlace) {
       {"readme.txt", "data"},
   };
   EXPECT_EQ(origins(files.files, {{data.path().string() + "/", "data"},
-                            {lower.path().string() + "/", "lower"},
-                            {upper.path().string() + "/", "upper"}}),
+                                  {lower.path().string() + "/", "lower"},
+                                  {upper.path().string() + "/", "upper"}}),
             expected);
 }
 

@@ -178,5 +178,24 @@ TEST(engineMods, theDataDirectoryMustHoldTheGameImageEvenWhenAModHasOne) {
   EXPECT_NE(result.err.find("no game image"), std::string::npos) << result.err;
 }
 
+// A mod's Game that does not unpack is named as the mod's, by the engine as by info.
+TEST(engineMods, aModsBrokenGameImageIsNamedAsTheMods) {
+  temporaryDirectory mod;
+  const fs::path broken = mod.write("Game", std::vector<uint8_t>{'L', 'O', 'B', 0, 0, 0, 9});
+  for (const std::vector<std::string>& command :
+       {std::vector<std::string>{SABLEWIND_ENGINE, "--headless", "--frames", "1"},
+        std::vector<std::string>{SABLEWIND_TOOL, "info"}}) {
+    SCOPED_TRACE(command[0]);
+    std::vector<std::string> run = command;
+    run.insert(run.end(), {"--data", demoDataDirectory().string(), "--mod", mod.path().string()});
+    const programResult result = runProgram(run);
+    const std::string said = result.out + result.err;
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(said.find(broken.string()), std::string::npos) << said;
+    EXPECT_NE(said.find(": layer 1"), std::string::npos) << said;
+    EXPECT_EQ(said.find((demoDataDirectory() / "Game").string()), std::string::npos) << said;
+  }
+}
+
 }  // namespace
 }  // namespace Sablewind

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "data/gameImage.h"
 #include "graphics/pngFile.h"
 #include "support/runProgram.h"
 #include "support/temporaryDirectory.h"
@@ -127,6 +129,30 @@ TEST_F(importCommand, aRefusedImportNamesEachProblemAndWritesNothing) {
       << result.err;
   EXPECT_NE(result.err.find("sablewind-tool: nothing written\n"), std::string::npos);
   EXPECT_FALSE(fs::exists(out("data")));
+}
+
+// Pages cut at their bounds (page 6 without an end mark in its room, page 7 of more lines than a
+// page shows) are exported as read, and the export imports back unchanged.
+TEST(importRoundTrip, pagesCutAtTheirBoundsComeBackAsExported) {
+  testing::demoCopy copy;
+  std::vector<uint8_t> image = copy.gameImage();
+  std::fill(image.begin() + gameImage::kTextScreens[6], image.begin() + gameImage::kTextScreens[7],
+            0);
+  for (std::size_t at = gameImage::kTextScreens[7]; at < gameImage::kSharedPalette; ++at)
+    image[at] = (at - gameImage::kTextScreens[7]) % 3 == 2 ? 0xFF : 0x00;
+  copy.writeGameImage(image);
+  temporaryDirectory folder;
+  const fs::path pictures = folder.path() / "pictures";
+  const programResult exported =
+      runTool({"export", "--native", "--data", copy.data().string(), pictures.string()});
+  ASSERT_EQ(exported.exitCode, 0) << exported.err;
+  EXPECT_LT(fs::file_size(pictures / "text-screen-7.txt"), 4096u);
+  const programResult imported = runTool({"import", "--data", copy.data().string(),
+                                          pictures.string(), (folder.path() / "out").string()});
+  EXPECT_EQ(imported.exitCode, 0) << imported.err;
+  EXPECT_NE(imported.out.find("no picture or text page differs"), std::string::npos)
+      << imported.out;
+  EXPECT_EQ(filesBelow(folder.path() / "out"), filesBelow(copy.data()));
 }
 
 TEST(importArguments, badArgumentsExitTwoAndMissingFoldersOne) {

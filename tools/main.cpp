@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "data/dataError.h"
+#include "data/interruption.h"
+#include "stopSignals.h"
 #include "toolCommand.h"
 
 namespace Sablewind::tool {
@@ -51,6 +53,8 @@ int dispatch(int argc, char** argv) {
     }
     try {
       return command.run(arguments);
+    } catch (const commandInterrupted&) {
+      return kExitDataError;  // main ends the process by the signal
     } catch (const dataError& error) {
       std::fprintf(stderr, "sablewind-tool: %s\n", error.what());
       return kExitDataError;
@@ -75,5 +79,8 @@ int dispatch(int argc, char** argv) {
 }  // namespace Sablewind::tool
 
 int main(int argc, char** argv) {
-  return Sablewind::tool::dispatch(argc, argv);
+  Sablewind::tool::installStopHandlers();
+  const int exitCode = Sablewind::tool::dispatch(argc, argv);
+  Sablewind::tool::endIfStopped();
+  return exitCode;
 }

@@ -1,8 +1,10 @@
 #include "commandFiles.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
+#include "app/printableText.h"
 #include "data/inputFile.h"
 #include "data/interruption.h"
 #include "toolCommand.h"
@@ -22,7 +24,7 @@ bool writeCommandOutput(const std::string& path, std::span<const uint8_t> bytes,
                         outputLinks links) {
   interruption::checkpoint();
   const writeResult written = writeOutputFile(path, bytes, links);
-  if (!written.ok()) std::fprintf(stderr, "sablewind-tool: %s\n", written.error.c_str());
+  if (!written.ok()) printError(written.error);
   return written.ok();
 }
 
@@ -51,13 +53,29 @@ bool isSameFile(const std::string& input, const std::string& output) {
   return true;
 }
 
+std::string shownText(const std::string& text) {
+  std::string shown;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    shown += printableText(text.substr(start, end - start));
+    if (end < text.size()) shown += '\n';
+    start = end + 1;
+  }
+  return shown;
+}
+
+void printError(const std::string& line) {
+  std::fprintf(stderr, "sablewind-tool: %s\n", printableText(line).c_str());
+}
+
 int usageError(const char* usage, const std::string& problem) {
-  std::fprintf(stderr, "sablewind-tool: %s\nusage: sablewind-tool %s\n", problem.c_str(), usage);
+  printError(problem);
+  std::fprintf(stderr, "usage: sablewind-tool %s\n", usage);
   return kExitUsage;
 }
 
 int fileError(const std::string& path, const std::string& what) {
-  std::fprintf(stderr, "sablewind-tool: %s: %s\n", path.c_str(), what.c_str());
+  printError(path + ": " + what);
   return kExitDataError;
 }
 

@@ -31,6 +31,14 @@ bool makeOwnFolders(const std::filesystem::path& top, const std::filesystem::pat
 // spelling or link): a command would then write over its own source.
 bool isSameFile(const std::string& input, const std::string& output);
 
+// Text as the terminal is to show it: line by line, every byte that would not show as itself
+// (a control character, a byte that is not UTF-8) escaped as the engine escapes it, so that no
+// name or text the tool prints can move the cursor, set the window's title or cut the line.
+std::string shownText(const std::string& text);
+
+// One line "sablewind-tool: LINE" on stderr, shown as shownText shows it.
+void printError(const std::string& line);
+
 // One line naming the problem, then the command's usage; returns the usage exit code.
 int usageError(const char* usage, const std::string& problem);
 

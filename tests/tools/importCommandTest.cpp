@@ -155,6 +155,28 @@ TEST(importRoundTrip, pagesCutAtTheirBoundsComeBackAsExported) {
   EXPECT_EQ(filesBelow(folder.path() / "out"), filesBelow(copy.data()));
 }
 
+// Names and text reach the terminal escaped: a file name that would set the window's title and
+// the colour, a text page holding ESC and a NUL.
+TEST(importMessages, namesAndTextAreEscapedAsTheEngineEscapesThem) {
+  const std::string page = std::string("8 8 |A\x1B[2J") + '\0' + "|\n";
+  const std::pair<std::string, std::string> cases[] = {
+      {"\x1B]0;TITLE\x07\x1B[31mred.png",
+       "warning: \\x1B]0;TITLE\\x07\\x1B[31mred.png: not a file export writes; left out\n"},
+      {"text-screen-6.txt", "text-screen-6.txt: line 1: U+001B is not in the font's code page"},
+  };
+  for (const auto& [name, shown] : cases) {
+    SCOPED_TRACE(shown);
+    temporaryDirectory folder;
+    folder.write("pictures/" + name, std::vector<uint8_t>(page.begin(), page.end()));
+    const programResult result =
+        runTool({"import", "--changed-only", "--data", demoDataDirectory().string(),
+                 (folder.path() / "pictures").string(), (folder.path() / "out").string()});
+    for (const char byte : result.err)
+      EXPECT_TRUE(byte == '\n' || (byte >= 0x20 && byte < 0x7F)) << "byte " << int(byte);
+    EXPECT_NE(result.err.find("sablewind-tool: " + shown), std::string::npos) << result.err;
+  }
+}
+
 TEST(importArguments, badArgumentsExitTwoAndMissingFoldersOne) {
   temporaryDirectory folder;
   struct argumentCase {

@@ -7,11 +7,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
-#include <sstream>
 
 #include "authoring/textScreenWriter.h"
 #include "data/gameData.h"
@@ -61,14 +59,6 @@ bool sameShownPictures(const rgbPicture& a, const rgbPicture& b) {
   for (std::size_t pixel = 0; pixel < pixels; ++pixel)
     if (!showSame(a, b, pixel)) return false;
   return true;
-}
-
-std::optional<std::string> readText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 // The picture of a PNG file when its header gives the size of the exported one; else none and
@@ -156,10 +146,10 @@ folderComparison compareFolder(const dataFolders& data, const std::filesystem::p
     if (std::filesystem::file_size(path, error) > kLargestTextPage) {
       comparison.problems.push_back(name + ": larger than a text page file can be (" +
                                     std::to_string(kLargestTextPage) + " bytes)");
-    } else if (auto text = readText(path)) {
-      comparison.texts[name] = std::move(*text);
+    } else if (fileRead text = readRegularFile(path, kLargestTextPage); text.ok()) {
+      comparison.texts[name] = std::string(text.bytes->begin(), text.bytes->end());
     } else {
-      comparison.problems.push_back(name + ": cannot be read");
+      comparison.problems.push_back(name + ": " + text.problem);
     }
   };
   renderAssets(data, {.native = true, .opaque = false}, sink);
@@ -288,13 +278,16 @@ void checkPlaces(const dataFolders& data, const std::filesystem::path& folder,
 const std::string kStagingPrefix = ".sablewind-import-";
 
 // The staging folders of imports that did not end (killed before they could remove them) beside
-// the output, named so that the user may remove them; they are never used again.
+// the output, named so that the user may remove them; they are never used again. Earlier
+// versions named theirs ".NAME.partial-PID" after the output.
 std::vector<std::string> staleStagingFolders(const std::filesystem::path& outDirectory) {
+  const std::string earlierPrefix = "." + outDirectory.filename().string() + ".partial-";
   std::vector<std::string> warnings;
   std::error_code error;
   std::filesystem::directory_iterator entries(folderOf(outDirectory), error);
   for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
-    if (!entries->path().filename().string().starts_with(kStagingPrefix)) continue;
+    const std::string name = entries->path().filename().string();
+    if (!name.starts_with(kStagingPrefix) && !name.starts_with(earlierPrefix)) continue;
     warnings.push_back(entries->path().string() +
                        ": left by an import that did not end; it is not used (remove it)");
   }

@@ -64,8 +64,9 @@ TEST(importStaging, aFolderOrLinkAlreadyThereIsNeverUsed) {
                                            place.path() / "out", {.changedFilesOnly = false});
   EXPECT_TRUE(fs::is_empty(victim));
   EXPECT_EQ(filesBelow(place.path() / "out"), filesBelow(demoDataDirectory()));
-  EXPECT_TRUE(mentions(report.warnings, stale.string() + ": left by an import that did not end"))
-      << ::testing::PrintToString(report.warnings);
+  for (const fs::path& left : {stale, place.path() / (".out.partial-" + std::to_string(getpid()))})
+    EXPECT_TRUE(mentions(report.warnings, left.string() + ": left by an import that did not end"))
+        << ::testing::PrintToString(report.warnings);
   EXPECT_TRUE(fs::is_fifo(stale / "Game"));
   // Nothing of its own is left beside the output, and the output is a folder like any new one.
   EXPECT_EQ(namesIn(place.path()),

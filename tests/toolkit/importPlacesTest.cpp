@@ -156,11 +156,22 @@ TEST(importLinks, aFolderOfTheDataThatCannotBeReadIsNamedAndTheOthersListed) {
   for (const auto& file : filesBelow(data.path()))
     fs::permissions(data.path() / file.first, fs::perms::all);
   fs::permissions(data.path() / "Disk2", fs::perms::none);
+  temporaryDirectory place;
+  fs::create_directory(place.path() / "pictures");
+  fs::permissions(place.path(), fs::perms::all);
+  fs::permissions(place.path() / "pictures", fs::perms::all);
+  const std::vector<std::string> unreadable{(data.path() / "Disk2").string() +
+                                            ": cannot be read (Permission denied)"};
   const bool held = heldWithoutPrivileges([&] {
     const layeredListing listing = layeredFiles(dataFolders(data.path()));
-    return listing.unreadable == std::vector<std::string>{(data.path() / "Disk2").string() +
-                                                          ": cannot be read (Permission denied)"} &&
-           listing.files.size() == 3;
+    if (listing.unreadable != unreadable || listing.files.size() != 3) return false;
+    // An import that would copy the data is refused with it, before it writes anything.
+    try {
+      importAssets(data.path(), place.path() / "pictures", place.path() / "out", {});
+    } catch (const importRefused& refused) {
+      return refused.problems() == unreadable && !fs::exists(place.path() / "out");
+    }
+    return false;
   });
   fs::permissions(data.path() / "Disk2", fs::perms::owner_all);
   EXPECT_TRUE(held);

@@ -58,9 +58,7 @@ TEST(textPageFile, badLinesNameTheirNumberAndWhatIsWrong) {
       {"1 2 |A|B|\n", "line 1: '|' is not in the font's code page"},
       {"1 2 |\xC3\xA9|\n", "line 1: '\xC3\xA9' is not in the font's code page"},
       {"1 2 |\xC3|\n", "line 1: the text is not UTF-8"},
-      {"1 2 |A\xC0\xA0"
-       "B|\n",
-       "line 1: the text is not UTF-8"},                              // an overlong space
+      {"1 2 |A\xC0\xA0\x42|\n", "line 1: the text is not UTF-8"},     // an overlong space, then B
       {"1 2 |\xE0\x80\xA0|\n", "line 1: the text is not UTF-8"},      // the same in 3 bytes
       {"1 2 |\xF0\x80\x80\xA0|\n", "line 1: the text is not UTF-8"},  // and in 4
       {"1 2 |\xED\xA0\x80|\n", "line 1: the text is not UTF-8"},      // a surrogate

@@ -9,6 +9,7 @@
 #include "app/printableText.h"
 #include "commandFiles.h"
 #include "data/dataError.h"
+#include "data/dataWarning.h"
 #include "data/interruption.h"
 #include "stopSignals.h"
 #include "toolCommand.h"
@@ -81,6 +82,7 @@ int dispatch(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   Sablewind::tool::installStopHandlers();
+  Sablewind::warnEachOnlyOnce();
   const int exitCode = Sablewind::tool::dispatch(argc, argv);
   Sablewind::tool::endIfStopped();
   return exitCode;

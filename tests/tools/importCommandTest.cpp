@@ -152,6 +152,12 @@ TEST(importRoundTrip, pagesCutAtTheirBoundsComeBackAsExported) {
   EXPECT_EQ(imported.exitCode, 0) << imported.err;
   EXPECT_NE(imported.out.find("no picture or text page differs"), std::string::npos)
       << imported.out;
+  // Read four times (the export, the catalogue, and both again from what was written), the data
+  // is warned about once.
+  const std::string cut = "Game: text screen 7: more than 128 lines";
+  const std::size_t first = imported.err.find(cut);
+  EXPECT_NE(first, std::string::npos) << imported.err;
+  EXPECT_EQ(imported.err.find(cut, first + 1), std::string::npos) << imported.err;
   EXPECT_EQ(filesBelow(folder.path() / "out"), filesBelow(copy.data()));
 }
 

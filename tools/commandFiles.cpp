@@ -6,7 +6,6 @@
 
 #include "app/printableText.h"
 #include "data/inputFile.h"
-#include "data/interruption.h"
 #include "toolCommand.h"
 
 namespace Sablewind::tool {
@@ -22,7 +21,6 @@ std::optional<std::vector<uint8_t>> readInputFile(const std::string& path, std::
 
 bool writeCommandOutput(const std::string& path, std::span<const uint8_t> bytes,
                         outputLinks links) {
-  interruption::checkpoint();
   const writeResult written = writeOutputFile(path, bytes, links);
   if (!written.ok()) printError(written.error);
   return written.ok();

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <random>
 
+#include "data/interruption.h"
+
 namespace Sablewind {
 
 namespace {
@@ -157,6 +159,9 @@ writeResult writeAt(const std::filesystem::path& shown, const std::filesystem::p
 
 writeResult writeOutputFile(const std::filesystem::path& path, std::span<const uint8_t> bytes,
                             outputLinks links) {
+  // Every output is a step at which a command that was asked to stop does (before it begins a
+  // file, so that no temporary file is left).
+  interruption::checkpoint();
   if (path.empty()) return {"no output file named"};
   return writeAt(path, path, bytes, links);
 }

@@ -25,6 +25,7 @@ struct writeResult {
 // written, so a failed write (a full disk, a missing folder) leaves what was there and no
 // temporary file. A character device or a FIFO (/dev/null, /dev/stdout, a pipe) is written
 // through, never replaced. A folder, a block device, a socket or a link to nothing is refused.
+// Throws commandInterrupted, writing nothing, when a stop was requested (data/interruption.h).
 writeResult writeOutputFile(const std::filesystem::path& path, std::span<const uint8_t> bytes,
                             outputLinks links = outputLinks::follow);
 

@@ -315,7 +315,6 @@ class stagingFolder {
   // Written with the one output writer; the names below the staging folder are the import's
   // own.
   void write(const std::filesystem::path& relative, std::span<const uint8_t> bytes) const {
-    interruption::checkpoint();
     std::error_code error;
     std::filesystem::create_directories((path_ / relative).parent_path(), error);
     if (error) throw cannotWrite(error.value());

@@ -16,6 +16,7 @@
 #include "data/gameImage.h"
 #include "data/packedFile.h"
 #include "fuzzSupport.h"
+#include "graphics/graphicTextScreen.h"
 #include "graphics/pngFile.h"
 #include "toolkit/assetExport.h"
 #include "world/level.h"
@@ -86,6 +87,15 @@ void addTextScreenSeeds(const std::filesystem::path& root, std::span<const uint8
               reader.availableAt(offsets[screen], end - offsets[screen]));
   }
   seeds.add("all", reader.availableAt(offsets[0], gameImage::kSharedPalette - offsets[0]));
+  // Pages at their bounds: empty lines without an end mark past the most lines a page may have,
+  // and codes without one past every page's room.
+  std::vector<uint8_t> emptyLines;
+  for (std::size_t line = 0; line <= graphicTextScreen::kMostLines; ++line)
+    emptyLines.insert(emptyLines.end(), {0, 0, graphicTextScreen::kNextLine});
+  seeds.add("emptyLines", emptyLines);
+  std::vector<uint8_t> codes{0, 0};
+  codes.resize(gameImage::kSharedPalette - offsets[0] + 16, 'A');
+  seeds.add("unended", codes);
 }
 
 // The level's part of a game-image input: the part's bit of its second byte clear.

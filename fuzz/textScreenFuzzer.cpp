@@ -1,6 +1,7 @@
-// The text-screen parser and drawing: the bytes as one screen's data, parsed, drawn with a
-// fixed font and written back through the project's writer; and the bytes as the text area of
-// a game image, from which the data store builds its glyphs and all eight screens.
+// The text-screen parser and drawing: the bytes as one screen's data, parsed (at most 128
+// lines, ending where it says), drawn with a fixed font and written back through the project's
+// writer; and the bytes as the text area of a game image, from which the data store builds its
+// glyphs and all eight screens, each read within its room.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -62,6 +63,30 @@ bool isEndMark(char code) {
   return byte == graphicTextScreen::kNextLine || byte == graphicTextScreen::kLastLine;
 }
 
+// The parser stops at the end mark, which then ends the bytes it says the lines take; after the
+// most lines a page may have; or, without either, at the end of the data. taken: the bytes the
+// lines take, each with its end mark.
+void checkPageEnd(const graphicTextScreen& screen, std::span<const uint8_t> text,
+                  std::size_t taken) {
+  check(screen.lines.size() <= graphicTextScreen::kMostLines,
+        "a page holds more lines than it may");
+  switch (screen.end) {
+    case graphicTextScreen::pageEnd::endMark:
+      check(screen.length >= 3 && screen.length <= text.size() &&
+                text[screen.length - 1] == graphicTextScreen::kLastLine,
+            "the page's length does not end with its end mark");
+      break;
+    case graphicTextScreen::pageEnd::tooManyLines:
+      check(screen.lines.size() == graphicTextScreen::kMostLines,
+            "a page cut for its lines holds fewer than the most");
+      break;
+    case graphicTextScreen::pageEnd::noEndMark:
+      // The last line without its mark, or a lone top byte after the last, is all that is left.
+      check(taken + 1 >= text.size(), "a page without its end mark stopped before its data's end");
+      break;
+  }
+}
+
 void checkScreen(std::span<const uint8_t> text) {
   graphicTextScreen screen(text);
   screen.drawText(fixedFont());
@@ -76,6 +101,7 @@ void checkScreen(std::span<const uint8_t> text) {
     codes += 3 + line.text.size();
   }
   check(codes <= text.size() + 1, "the lines hold more bytes than the data");
+  checkPageEnd(screen, text, codes);
   if (screen.lines.empty()) return;
   // Written back and read again, the lines are the same.
   const std::vector<uint8_t> written = writeTextScreen(screen.lines);
@@ -94,9 +120,18 @@ void checkImage(std::span<const uint8_t> text) {
   gameData store(fuzz::scratchDirectory().string(), std::move(image));
   check(store.fonts.size() == gameImage::kGlyphCount, "the store did not build 64 glyphs");
   check(store.textScreens.size() == 8, "the store did not build 8 text screens");
-  for (const auto& screen : store.textScreens)
-    check(screen->sdlSurface->w == 640 && screen->sdlSurface->h == 560,
+  for (std::size_t index = 0; index < store.textScreens.size(); ++index) {
+    const graphicTextScreen& screen = *store.textScreens[index];
+    check(screen.sdlSurface->w == 640 && screen.sdlSurface->h == 560,
           "a text screen of the store is not 640 x 560");
+    // Each page is read within its room: its lines take no more bytes than the room holds
+    // (the last one without its end mark when the page is cut there).
+    std::size_t taken = 0;
+    for (const textRecord& line : screen.lines) taken += 3 + line.text.size();
+    check(taken <= textScreenRoom(index) + 1, "a page of the store was read past its room");
+    check(screen.lines.size() <= graphicTextScreen::kMostLines,
+          "a page of the store holds more lines than it may");
+  }
 }
 
 }  // namespace

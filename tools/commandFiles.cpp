@@ -1,10 +1,11 @@
 #include "commandFiles.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
+#include "app/printableText.h"
 #include "data/inputFile.h"
-#include "data/outputFile.h"
 #include "toolCommand.h"
 
 namespace Sablewind::tool {
@@ -18,10 +19,29 @@ std::optional<std::vector<uint8_t>> readInputFile(const std::string& path, std::
   return std::move(read.bytes);
 }
 
-bool writeCommandOutput(const std::string& path, std::span<const uint8_t> bytes) {
-  const writeResult written = writeOutputFile(path, bytes);
-  if (!written.ok()) std::fprintf(stderr, "sablewind-tool: %s\n", written.error.c_str());
+bool writeCommandOutput(const std::string& path, std::span<const uint8_t> bytes,
+                        outputLinks links) {
+  const writeResult written = writeOutputFile(path, bytes, links);
+  if (!written.ok()) printError(written.error);
   return written.ok();
+}
+
+bool makeOwnFolders(const std::filesystem::path& top, const std::filesystem::path& relative) {
+  std::filesystem::path folder = top;
+  for (const auto& part : relative) {
+    folder /= part;
+    std::error_code error;
+    const auto status = std::filesystem::symlink_status(folder, error);
+    if (std::filesystem::is_directory(status)) continue;
+    error.clear();
+    if (std::filesystem::exists(status)) std::filesystem::remove(folder, error);
+    if (!error) std::filesystem::create_directory(folder, error);
+    if (error) {
+      fileError(folder.string(), "cannot be made: " + error.message());
+      return false;
+    }
+  }
+  return true;
 }
 
 bool isSameFile(const std::string& input, const std::string& output) {
@@ -31,13 +51,29 @@ bool isSameFile(const std::string& input, const std::string& output) {
   return true;
 }
 
+std::string shownText(const std::string& text) {
+  std::string shown;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    shown += printableText(text.substr(start, end - start));
+    if (end < text.size()) shown += '\n';
+    start = end + 1;
+  }
+  return shown;
+}
+
+void printError(const std::string& line) {
+  std::fprintf(stderr, "sablewind-tool: %s\n", printableText(line).c_str());
+}
+
 int usageError(const char* usage, const std::string& problem) {
-  std::fprintf(stderr, "sablewind-tool: %s\nusage: sablewind-tool %s\n", problem.c_str(), usage);
+  printError(problem);
+  std::fprintf(stderr, "usage: sablewind-tool %s\n", usage);
   return kExitUsage;
 }
 
 int fileError(const std::string& path, const std::string& what) {
-  std::fprintf(stderr, "sablewind-tool: %s: %s\n", path.c_str(), what.c_str());
+  printError(path + ": " + what);
   return kExitDataError;
 }
 

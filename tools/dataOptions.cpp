@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "app/dataLocation.h"
+#include "commandFiles.h"
 
 namespace Sablewind::tool {
 
@@ -28,21 +29,21 @@ std::optional<dataFolders> locateData(const dataOptions& options, bool withoutGa
   std::vector<std::filesystem::path> mods;
   for (const std::string& mod : options.mods) {
     if (!std::filesystem::is_directory(mod, error)) {
-      std::fprintf(stderr, "sablewind-tool: %s: no such mod folder\n", mod.c_str());
+      fileError(mod, "no such mod folder");
       return std::nullopt;
     }
     mods.emplace_back(mod);
   }
   if (options.directory && withoutGameImage) {
     if (!std::filesystem::is_directory(*options.directory, error)) {
-      std::fprintf(stderr, "sablewind-tool: %s: no such directory\n", options.directory->c_str());
+      fileError(*options.directory, "no such directory");
       return std::nullopt;
     }
     return dataFolders(*options.directory, mods);
   }
   auto location = findDataDirectory(options.directory);
   if (!location.directory) {
-    std::fprintf(stderr, "sablewind-tool: %s\n", describeMissingData(location).c_str());
+    printError(describeMissingData(location));
     return std::nullopt;
   }
   return dataFolders(*location.directory, mods);

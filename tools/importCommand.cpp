@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/printableText.h"
 #include "commandFiles.h"
 #include "dataOptions.h"
 #include "toolCommand.h"
@@ -46,7 +47,7 @@ std::optional<std::string> parseArguments(const std::vector<std::string>& argume
 
 std::string listed(const std::vector<std::string>& names) {
   std::string line;
-  for (const auto& name : names) line += (line.empty() ? "" : ", ") + name;
+  for (const auto& name : names) line += (line.empty() ? "" : ", ") + printableText(name);
   return line;
 }
 
@@ -62,15 +63,14 @@ int runImport(const std::vector<std::string>& arguments) {
   try {
     report = importAssets(*data, parsed.folders[0], parsed.folders[1], parsed.options);
   } catch (const importRefused& refused) {
-    for (const auto& problem : refused.problems())
-      std::fprintf(stderr, "sablewind-tool: %s\n", problem.c_str());
-    std::fprintf(stderr, "sablewind-tool: nothing written\n");
+    for (const auto& problem : refused.problems()) printError(problem);
+    printError("nothing written");
     return kExitDataError;
   }
-  for (const auto& warning : report.warnings)
-    std::fprintf(stderr, "sablewind-tool: warning: %s\n", warning.c_str());
+  for (const auto& warning : report.warnings) printError("warning: " + warning);
+  const std::string out = printableText(parsed.folders[1]);
   if (report.editedFiles.empty()) {
-    std::printf("no picture or text page differs from the data; %s %s\n", parsed.folders[1].c_str(),
+    std::printf("no picture or text page differs from the data; %s %s\n", out.c_str(),
                 parsed.options.changedFilesOnly ? "holds no file" : "holds a copy of the data");
     return kExitOk;
   }
@@ -79,7 +79,7 @@ int runImport(const std::vector<std::string>& arguments) {
     std::printf("shown changed too (the same stored pictures): %s\n",
                 listed(report.alsoChanged).c_str());
   std::printf("data files written new: %s\n%s written\n", listed(report.changedFiles).c_str(),
-              parsed.folders[1].c_str());
+              out.c_str());
   return kExitOk;
 }
 

@@ -82,8 +82,8 @@ int runImportPicture(const std::vector<std::string>& arguments) {
   const palettePicture reduced = reduceToPalette(picture);
   const byteBuffer file = writeScreenPictureFile(reduced, parsed.layers);
   if (!writeCommandOutput(parsed.files[1], file)) return kExitDataError;
-  std::printf("%s; %s written (%zu bytes)\n", describe(reduced, input).c_str(),
-              parsed.files[1].c_str(), file.size());
+  std::printf("%s; %s written (%zu bytes)\n", shownText(describe(reduced, input)).c_str(),
+              shownText(parsed.files[1]).c_str(), file.size());
   return kExitOk;
 }
 

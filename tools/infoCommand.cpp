@@ -32,7 +32,7 @@ int runInfo(const std::vector<std::string>& arguments) {
   const auto data = locateData(options, true);
   if (!data) return kExitDataError;
   const dataReport report = inspectData(*data);
-  std::fputs(formatReport(report).c_str(), stdout);
+  std::fputs(shownText(formatReport(report)).c_str(), stdout);
   return report.valid() ? kExitOk : kExitDataError;
 }
 

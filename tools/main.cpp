@@ -6,7 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "app/printableText.h"
+#include "commandFiles.h"
 #include "data/dataError.h"
+#include "data/dataWarning.h"
+#include "data/interruption.h"
+#include "stopSignals.h"
 #include "toolCommand.h"
 
 namespace Sablewind::tool {
@@ -51,23 +56,24 @@ int dispatch(int argc, char** argv) {
     }
     try {
       return command.run(arguments);
+    } catch (const commandInterrupted&) {
+      return kExitDataError;  // main ends the process by the signal
     } catch (const dataError& error) {
-      std::fprintf(stderr, "sablewind-tool: %s\n", error.what());
+      printError(error.what());
       return kExitDataError;
     } catch (const std::filesystem::filesystem_error& error) {
       // The library's own text ("filesystem error: ...") is not for users.
-      std::fprintf(stderr, "sablewind-tool: %s: %s\n", error.path1().c_str(),
-                   error.code().message().c_str());
+      printError(error.path1().string() + ": " + error.code().message());
       return kExitDataError;
     } catch (const std::bad_alloc&) {
       std::fprintf(stderr, "sablewind-tool: out of memory\n");
       return kExitDataError;
     } catch (const std::exception& error) {
-      std::fprintf(stderr, "sablewind-tool: %s\n", error.what());
+      printError(error.what());
       return kExitDataError;
     }
   }
-  std::fprintf(stderr, "sablewind-tool: unknown command '%s'\n", argv[1]);
+  printError("unknown command " + quotedText(argv[1]));
   printUsage(stderr);
   return kExitUsage;
 }
@@ -75,5 +81,9 @@ int dispatch(int argc, char** argv) {
 }  // namespace Sablewind::tool
 
 int main(int argc, char** argv) {
-  return Sablewind::tool::dispatch(argc, argv);
+  Sablewind::tool::installStopHandlers();
+  Sablewind::warnEachOnlyOnce();
+  const int exitCode = Sablewind::tool::dispatch(argc, argv);
+  Sablewind::tool::endIfStopped();
+  return exitCode;
 }

@@ -28,7 +28,10 @@ std::string refusal(const std::filesystem::path& folder) {
   if (!std::filesystem::exists(status)) return {};
   if (!std::filesystem::is_directory(std::filesystem::status(folder, error)))
     return "exists and is not a folder";
-  if (std::filesystem::is_regular_file(folder / kMarkerName, error)) return {};
+  // The mark itself, not what a link of that name would name.
+  if (std::filesystem::is_regular_file(
+          std::filesystem::symlink_status(folder / kMarkerName, error)))
+    return {};
   std::filesystem::directory_iterator entries(folder, error);
   if (error) return "cannot be read: " + error.message();
   if (entries != std::filesystem::directory_iterator())
@@ -44,6 +47,14 @@ bool makeFolder(const std::filesystem::path& folder) {
   return !error;
 }
 
+// The names below OUTDIR are make-demo's own: whatever is at one (a link, a FIFO) is replaced,
+// never written through, so that nothing outside OUTDIR is written and nothing blocks.
+bool writeOwnFile(const std::filesystem::path& outDir, const std::filesystem::path& relative,
+                  std::span<const uint8_t> bytes) {
+  return makeOwnFolders(outDir, relative.parent_path()) &&
+         writeCommandOutput((outDir / relative).string(), bytes, outputLinks::replace);
+}
+
 // Writes the project's own demo game (every file the engine reads) below OUTDIR, creating it
 // and its disk folders as needed. Nothing outside OUTDIR is touched, and nothing inside a folder
 // that it did not make.
@@ -56,15 +67,11 @@ int runMakeDemo(const std::vector<std::string>& arguments) {
     return fileError(arguments[0], problem);
   if (!makeFolder(outDir)) return kExitDataError;
   const std::string marker(kMarkerText);
-  if (!writeCommandOutput(
-          (outDir / kMarkerName).string(),
-          std::span(reinterpret_cast<const uint8_t*>(marker.data()), marker.size())))
+  if (!writeOwnFile(outDir, kMarkerName,
+                    std::span(reinterpret_cast<const uint8_t*>(marker.data()), marker.size())))
     return kExitDataError;
-  for (const auto& file : demo::buildDemoDataSet()) {
-    const std::filesystem::path path = outDir / std::filesystem::path(file.path);
-    if (!makeFolder(path.parent_path())) return kExitDataError;
-    if (!writeCommandOutput(path.string(), file.bytes)) return kExitDataError;
-  }
+  for (const auto& file : demo::buildDemoDataSet())
+    if (!writeOwnFile(outDir, file.path, file.bytes)) return kExitDataError;
   return kExitOk;
 }
 

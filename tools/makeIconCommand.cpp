@@ -1,4 +1,3 @@
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -19,17 +18,17 @@ constexpr const char* kUsage = "make-icon OUTDIR";
 int runMakeIcon(const std::vector<std::string>& arguments) {
   if (arguments.size() != 1 || arguments[0].empty())
     return usageError(kUsage, "make-icon takes one output folder");
+  std::error_code error;
+  std::filesystem::create_directories(arguments[0], error);
+  if (error) return fileError(arguments[0], "cannot be made: " + error.message());
+  // The names below OUTDIR are make-icon's own: a link or a FIFO at one is replaced.
   for (int size : demo::kIconSizes) {
     const std::string side = std::to_string(size);
-    const auto folder =
-        std::filesystem::path(arguments[0]) / "hicolor" / (side + "x" + side) / "apps";
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error) {
-      std::fprintf(stderr, "sablewind-tool: %s: %s\n", folder.c_str(), error.message().c_str());
+    const auto folder = std::filesystem::path("hicolor") / (side + "x" + side) / "apps";
+    if (!makeOwnFolders(arguments[0], folder) ||
+        !writeCommandOutput((arguments[0] / folder / "sablewind.png").string(),
+                            encodePng(demo::drawIcon(size)), outputLinks::replace))
       return kExitDataError;
-    }
-    writePng(folder / "sablewind.png", demo::drawIcon(size));
   }
   return kExitOk;
 }

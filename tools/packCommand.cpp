@@ -66,10 +66,8 @@ std::variant<packArguments, std::string> parseArguments(const std::vector<std::s
 void reportPadding(const std::string& inputPath, std::size_t dataLength,
                    std::size_t unpackedLength) {
   if (unpackedLength <= dataLength) return;
-  std::fprintf(stderr,
-               "sablewind-tool: note: %s: padded with %zu zero bytes; the file unpacks to %zu "
-               "bytes\n",
-               inputPath.c_str(), unpackedLength - dataLength, unpackedLength);
+  printError("note: " + inputPath + ": padded with " + std::to_string(unpackedLength - dataLength) +
+             " zero bytes; the file unpacks to " + std::to_string(unpackedLength) + " bytes");
 }
 
 // Packs a file with a chain of layers, innermost first: "reinterleave,lz" re-interleaves a

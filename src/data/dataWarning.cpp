@@ -1,11 +1,29 @@
 #include "data/dataWarning.h"
 
 #include <cstdio>
+#include <set>
 
 namespace Sablewind {
 
+namespace {
+
+bool onlyOnce = false;
+
+std::set<std::string>& givenLines() {
+  static std::set<std::string> lines;
+  return lines;
+}
+
+}  // namespace
+
 void warnAboutData(const std::string& file, const std::string& reason) {
-  std::fprintf(stderr, "sablewind: warning: %s: %s\n", file.c_str(), reason.c_str());
+  const std::string line = file + ": " + reason;
+  if (onlyOnce && !givenLines().insert(line).second) return;
+  std::fprintf(stderr, "sablewind: warning: %s\n", line.c_str());
+}
+
+void warnEachOnlyOnce() {
+  onlyOnce = true;
 }
 
 }  // namespace Sablewind

@@ -107,7 +107,8 @@ gameData::gameData(std::string basePath, std::vector<std::string> modPaths)
     : basePath(withTrailingSeparator(basePath)),
       directory(std::move(basePath)),
       mods(checkedMods(modPaths)) {
-  const std::string gamePath = (directory / "Game").string();
+  // Named where it was found: a mod folder's Game hides the data directory's.
+  const std::string gamePath = locate("Game").value_or(directory / "Game").string();
   auto raw = readWholeFile("Game");
   if (!raw.ok()) throw dataError(gamePath, raw.problem);
   unpackResult unpacked = unpackFile(*raw.bytes, gameImage::kExtraRoom);

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <random>
 
+#include "data/interruption.h"
+
 namespace Sablewind {
 
 namespace {
@@ -144,6 +146,10 @@ writeResult writeAt(const std::filesystem::path& shown, const std::filesystem::p
     return writeAt(shown, resolved, bytes, outputLinks::replace);
   }
   if (S_ISREG(status.st_mode)) return writeBeside(shown, place, bytes, &status);
+  // At a name of the writer's own, a FIFO or a device is something else put in its place: it is
+  // replaced, never written through (a FIFO would block the writer until someone reads it).
+  if ((S_ISCHR(status.st_mode) || S_ISFIFO(status.st_mode)) && links == outputLinks::replace)
+    return writeBeside(shown, place, bytes, nullptr);
   if (S_ISCHR(status.st_mode) || S_ISFIFO(status.st_mode)) return writeThrough(shown, place, bytes);
   if (S_ISDIR(status.st_mode)) return failed(shown, "is a folder; name a file");
   return failed(shown, "is not a regular file, a character device or a FIFO; it is left alone");
@@ -153,6 +159,9 @@ writeResult writeAt(const std::filesystem::path& shown, const std::filesystem::p
 
 writeResult writeOutputFile(const std::filesystem::path& path, std::span<const uint8_t> bytes,
                             outputLinks links) {
+  // Every output is a step at which a command that was asked to stop does (before it begins a
+  // file, so that no temporary file is left).
+  interruption::checkpoint();
   if (path.empty()) return {"no output file named"};
   return writeAt(path, path, bytes, links);
 }

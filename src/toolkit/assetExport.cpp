@@ -148,8 +148,10 @@ void assetExporter::exportScreens() {
   for (std::size_t index = 0; index < store_.textScreens.size(); ++index) {
     write(assetNames::textPagePicture(index), *store_.textScreens[index], pictureKind::stored);
     if (sink_.text)
-      sink_.text(assetNames::textPageText(index),
-                 formatTextPage(index, store_.textScreens[index]->lines));
+      sink_.text(
+          assetNames::textPageText(index),
+          formatTextPage(index, store_.textScreens[index]->lines,
+                         store_.textScreens[index]->end == graphicTextScreen::pageEnd::endMark));
   }
 }
 

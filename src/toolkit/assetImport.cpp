@@ -1,18 +1,21 @@
 #include "toolkit/assetImport.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <set>
-#include <sstream>
 
 #include "authoring/textScreenWriter.h"
 #include "data/gameData.h"
 #include "data/gameImage.h"
 #include "data/inputFile.h"
+#include "data/interruption.h"
 #include "data/outputFile.h"
 #include "toolkit/assetExport.h"
 #include "toolkit/assetNames.h"
@@ -58,12 +61,39 @@ bool sameShownPictures(const rgbPicture& a, const rgbPicture& b) {
   return true;
 }
 
-std::optional<std::string> readText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+// The picture of a PNG file when its header gives the size of the exported one; else none and
+// why, or that it is twice that size (a magnified export, named once for the whole folder). The
+// size is looked at before a row is decoded, so a file that declares a huge picture (a few
+// hundred kilobytes of zlib can) costs nothing.
+std::optional<rgbPicture> readPictureOfSize(const std::filesystem::path& path,
+                                            const rgbPicture& exported, std::string& problem,
+                                            bool& magnified) {
+  const fileRead file = readRegularFile(path, kLargestPngFile);
+  if (!file.ok()) {
+    problem = file.problem;
+    return std::nullopt;
+  }
+  const auto size = pngHeaderSize(*file.bytes);
+  if (!size) {
+    problem = "not a readable PNG (no PNG signature and header)";
+    return std::nullopt;
+  }
+  if (size->width == 2 * exported.width && size->height == 2 * exported.height) {
+    magnified = true;
+    return std::nullopt;
+  }
+  if (size->width != exported.width || size->height != exported.height) {
+    problem = sizeText(size->width, size->height) + " pixels; the picture is " +
+              sizeText(exported.width, exported.height) +
+              " (import takes the stored sizes that export --native writes)";
+    return std::nullopt;
+  }
+  try {
+    return decodePng(*file.bytes);
+  } catch (const std::runtime_error& failure) {
+    problem = failure.what();
+    return std::nullopt;
+  }
 }
 
 // A file of the folder, edited against what export writes.
@@ -101,30 +131,24 @@ folderComparison compareFolder(const dataFolders& data, const std::filesystem::p
   folderComparison comparison;
   assetSink sink;
   sink.picture = [&](const std::string& name, const rgbPicture& exported) {
+    interruption::checkpoint();
     comparison.names.insert(name);
     if (name.find("-group-") != std::string::npos) comparison.exported[name] = exported;
     std::error_code error;
     const auto path = folder / name;
     if (!std::filesystem::is_regular_file(path, error)) return;
-    rgbPicture edited;
-    try {
-      edited = readPng(path);
-    } catch (const std::runtime_error& problem) {
-      comparison.problems.push_back(name + ": " + problem.what());
-      return;
-    }
-    if (edited.width == 2 * exported.width && edited.height == 2 * exported.height) {
+    std::string problem;
+    bool magnified = false;
+    const auto edited = readPictureOfSize(path, exported, problem, magnified);
+    if (magnified) {
       comparison.magnified.push_back(name);
       return;
     }
-    if (edited.width != exported.width || edited.height != exported.height) {
-      comparison.problems.push_back(name + ": " + sizeText(edited.width, edited.height) +
-                                    " pixels; the picture is " +
-                                    sizeText(exported.width, exported.height) +
-                                    " (import takes the stored sizes that export --native writes)");
+    if (!edited) {
+      comparison.problems.push_back(name + ": " + problem);
       return;
     }
-    if (sameShownPictures(exported, edited)) return;
+    if (sameShownPictures(exported, *edited)) return;
     // Drawn from other files, these may only be out of date: what differs is left out.
     if (isTextPagePicture(name)) {
       comparison.warnings.push_back(name + ": differs, but a text page is drawn from its text; " +
@@ -135,7 +159,7 @@ folderComparison compareFolder(const dataFolders& data, const std::filesystem::p
                                     "from its pictures; left out (edit its background, overlays " +
                                     "or item instead)");
     } else {
-      comparison.pictures[name] = {exported, std::move(edited)};
+      comparison.pictures[name] = {exported, std::move(*edited)};
     }
   };
   sink.text = [&](const std::string& name, const std::string&) {
@@ -147,10 +171,10 @@ folderComparison compareFolder(const dataFolders& data, const std::filesystem::p
     if (std::filesystem::file_size(path, error) > kLargestTextPage) {
       comparison.problems.push_back(name + ": larger than a text page file can be (" +
                                     std::to_string(kLargestTextPage) + " bytes)");
-    } else if (auto text = readText(path)) {
-      comparison.texts[name] = std::move(*text);
+    } else if (fileRead text = readRegularFile(path, kLargestTextPage); text.ok()) {
+      comparison.texts[name] = std::string(text.bytes->begin(), text.bytes->end());
     } else {
-      comparison.problems.push_back(name + ": cannot be read");
+      comparison.problems.push_back(name + ": " + text.problem);
     }
   };
   renderAssets(data, {.native = true, .opaque = false}, sink);
@@ -227,10 +251,9 @@ std::vector<pageChange> changedPages(const pictureCatalogue& catalogue,
   return changes;
 }
 
-// Whether a lies in b or is b.
-bool within(const std::filesystem::path& a, const std::filesystem::path& b) {
-  const auto relative = a.lexically_relative(b);
-  return !relative.empty() && *relative.begin() != "..";
+// The folder a path lies in ("." for a bare name).
+std::filesystem::path folderOf(const std::filesystem::path& path) {
+  return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
 }
 
 std::filesystem::path resolved(const std::filesystem::path& path) {
@@ -239,34 +262,73 @@ std::filesystem::path resolved(const std::filesystem::path& path) {
   return full.empty() ? path : full;
 }
 
+// Whether a lies in b or is b: by their paths with links resolved, and by the folders
+// themselves (device and inode), so that a second way to the same folder (a bind mount) is
+// the same folder too.
+bool within(const std::filesystem::path& a, const std::filesystem::path& b) {
+  const auto relative = resolved(a).lexically_relative(resolved(b));
+  if (!relative.empty() && *relative.begin() != "..") return true;
+  struct stat folder {};
+  if (::stat(b.c_str(), &folder) != 0) return false;
+  for (std::filesystem::path place = resolved(a);; place = place.parent_path()) {
+    struct stat status {};
+    if (::stat(place.c_str(), &status) == 0 && status.st_dev == folder.st_dev &&
+        status.st_ino == folder.st_ino)
+      return true;
+    if (place == place.parent_path()) return false;
+  }
+}
+
 void checkPlaces(const dataFolders& data, const std::filesystem::path& folder,
                  const std::filesystem::path& outDirectory) {
   std::error_code error;
   if (!std::filesystem::is_directory(folder, error))
     throw importRefused({folder.string() + ": no such folder"});
-  if (std::filesystem::exists(outDirectory, error) &&
-      (!std::filesystem::is_directory(outDirectory, error) ||
-       !std::filesystem::is_empty(outDirectory, error)))
+  const auto status = std::filesystem::symlink_status(outDirectory, error);
+  if (std::filesystem::exists(status) &&
+      (!std::filesystem::is_directory(status) || !std::filesystem::is_empty(outDirectory, error)))
     throw importRefused({outDirectory.string() +
                          ": already there; import writes a new folder or into an empty one"});
   std::vector<std::pair<std::string, std::filesystem::path>> inputs{
       {"the data directory", data.directory}, {"the folder of pictures", folder}};
   for (const auto& mod : data.mods) inputs.push_back({"the mod folder", mod});
-  const auto out = resolved(outDirectory);
   for (const auto& [what, input] : inputs) {
-    const auto in = resolved(input);
-    if (within(out, in) || within(in, out))
+    if (within(outDirectory, input) || within(input, outDirectory))
       throw importRefused({outDirectory.string() + ": lies in or around " + what + " " +
                            input.string() + "; import never writes over what it reads"});
   }
 }
 
-// A staging folder beside the output, removed unless it is put in place.
+// The staging folders are named by this and six random characters, whatever the output's own
+// name: the name fits beside an output named up to the file system's limit.
+const std::string kStagingPrefix = ".sablewind-import-";
+
+// The staging folders of imports that did not end (killed before they could remove them) beside
+// the output, named so that the user may remove them; they are never used again. Earlier
+// versions named theirs ".NAME.partial-PID" after the output.
+std::vector<std::string> staleStagingFolders(const std::filesystem::path& outDirectory) {
+  const std::string earlierPrefix = "." + outDirectory.filename().string() + ".partial-";
+  std::vector<std::string> warnings;
+  std::error_code error;
+  std::filesystem::directory_iterator entries(folderOf(outDirectory), error);
+  for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+    const std::string name = entries->path().filename().string();
+    if (!name.starts_with(kStagingPrefix) && !name.starts_with(earlierPrefix)) continue;
+    warnings.push_back(entries->path().string() +
+                       ": left by an import that did not end; it is not used (remove it)");
+  }
+  return warnings;
+}
+
+// A staging folder beside the output, made new under a name no other process can know
+// beforehand (an existing name, a link included, is never used), and removed unless it is put
+// in place.
 class stagingFolder {
  public:
-  explicit stagingFolder(const std::filesystem::path& outDirectory)
-      : target_(outDirectory), path_(besideName(outDirectory)) {
-    makeFolder(path_);
+  explicit stagingFolder(const std::filesystem::path& outDirectory) : target_(outDirectory) {
+    std::string pattern = (folderOf(outDirectory) / (kStagingPrefix + "XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw cannotWrite(errno);
+    path_ = pattern;
   }
   ~stagingFolder() {
     std::error_code ignored;
@@ -279,33 +341,26 @@ class stagingFolder {
   // Written with the one output writer; the names below the staging folder are the import's
   // own.
   void write(const std::filesystem::path& relative, std::span<const uint8_t> bytes) const {
-    makeFolder((path_ / relative).parent_path());
+    std::error_code error;
+    std::filesystem::create_directories((path_ / relative).parent_path(), error);
+    if (error) throw cannotWrite(error.value());
     const writeResult written = writeOutputFile(path_ / relative, bytes, outputLinks::replace);
     if (!written.ok()) throw std::runtime_error(written.error);
   }
-  // Renamed over the output: a new name or an empty folder.
+  // Renamed over the output: a new name or an empty folder. The folder was made readable by
+  // its owner alone while it was filled; it now gets what a new folder gets.
   void place() {
-    std::error_code error;
-    std::filesystem::rename(path_, target_, error);
-    if (error)
-      throw std::runtime_error(target_.string() + ": cannot be written (" + error.message() + ")");
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    if (::chmod(path_.c_str(), 0777 & ~mask) != 0) throw cannotWrite(errno);
+    if (::rename(path_.c_str(), target_.c_str()) != 0) throw cannotWrite(errno);
     placed_ = true;
   }
 
  private:
-  void makeFolder(const std::filesystem::path& folder) const {
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error)
-      throw std::runtime_error(target_.string() + ": cannot be written (" + error.message() + ")");
-  }
-  // ".NAME.partial-PID" beside NAME.
-  static std::filesystem::path besideName(const std::filesystem::path& outDirectory) {
-    std::string name = ".";
-    name += outDirectory.filename().string();
-    name += ".partial-";
-    name += std::to_string(getpid());
-    return outDirectory.parent_path() / name;
+  std::runtime_error cannotWrite(int error) const {
+    return std::runtime_error(target_.string() + ": cannot be written (" + std::strerror(error) +
+                              ")");
   }
 
   std::filesystem::path target_;
@@ -330,6 +385,7 @@ std::vector<std::string> verify(const dataFolders& written, const folderComparis
   std::map<std::string, rgbPicture> sheets;
   assetSink sink;
   sink.picture = [&](const std::string& name, const rgbPicture& picture) {
+    interruption::checkpoint();
     names.insert(name);
     if (name.find("-group-") != std::string::npos) sheets[name] = picture;
     // What the file changes must show as given; the rest of it may change with a stored
@@ -436,25 +492,41 @@ std::map<std::string, byteBuffer> rewriteData(const intendedData& intended,
   return rewrite.finish();
 }
 
+// The data files a complete output copies. Links are refused, not copied: followed, a link in
+// a mod folder would put the content of any file it names into OUTDIR; copied as a link, it
+// would name another file there (or one outside that a later write through OUTDIR would
+// change). A folder that cannot be read is refused too: its files would be missing. Throws
+// importRefused naming each.
+std::vector<layeredFile> filesToCopy(const dataFolders& data) {
+  layeredListing listing = layeredFiles(data);
+  std::vector<std::string> problems = listing.unreadable;
+  for (const layeredFile& file : listing.files)
+    if (file.link)
+      problems.push_back(file.source.string() +
+                         ": a symbolic link; import copies no links (put the file itself there)");
+  if (!problems.empty()) throw importRefused(problems);
+  return std::move(listing.files);
+}
+
 // Each changed file where the data keeps it, the others copied (or left out for a mod); returns
 // the data folders the written data is to be read as. A file larger than any data file can be
 // is no file the engine reads: it is left out, and named in a warning.
 dataFolders fillOutput(const stagingFolder& staging, const dataFolders& data,
                        const pictureCatalogue& catalogue,
-                       const std::map<std::string, byteBuffer>& stored, bool changedFilesOnly,
+                       const std::map<std::string, byteBuffer>& stored,
+                       const std::vector<layeredFile>& copied, bool changedFilesOnly,
                        std::vector<std::string>& warnings) {
   std::map<std::filesystem::path, const byteBuffer*> writtenAt;
   for (const auto& [name, bytes] : stored) writtenAt[*catalogue.files.at(name).path] = &bytes;
-  if (!changedFilesOnly) {
-    for (const layeredFile& file : layeredFiles(data)) {
-      if (writtenAt.contains(file.relative)) continue;
-      const fileRead copied = readRegularFile(file.source, kLargestDataFile);
-      if (!copied.ok()) {
-        warnings.push_back(file.source.string() + ": " + copied.problem + "; left out");
-        continue;
-      }
-      staging.write(file.relative, *copied.bytes);
+  for (const layeredFile& file : copied) {
+    if (writtenAt.contains(file.relative)) continue;
+    interruption::checkpoint();
+    const fileRead read = readRegularFile(file.source, kLargestDataFile);
+    if (!read.ok()) {
+      warnings.push_back(file.source.string() + ": " + read.problem + "; left out");
+      continue;
     }
+    staging.write(file.relative, *read.bytes);
   }
   for (const auto& [relative, bytes] : writtenAt) staging.write(relative, *bytes);
   if (!changedFilesOnly) return dataFolders(staging.path());
@@ -473,6 +545,8 @@ importReport importAssets(const dataFolders& data, const std::filesystem::path& 
                           const std::filesystem::path& outputFolder, const importOptions& options) {
   const std::filesystem::path outDirectory = outputName(outputFolder);
   checkPlaces(data, folder, outDirectory);
+  const std::vector<layeredFile> copied =
+      options.changedFilesOnly ? std::vector<layeredFile>() : filesToCopy(data);
   const folderComparison comparison = compareFolder(data, folder);
   headlessGame game(data);
   const pictureCatalogue catalogue(game, sheetFramesOf(comparison.exported));
@@ -480,7 +554,9 @@ importReport importAssets(const dataFolders& data, const std::filesystem::path& 
   const intendedData intended = takeChanges(catalogue, comparison, options, pages);
 
   importReport report;
-  report.warnings = comparison.warnings;
+  report.warnings = staleStagingFolders(outDirectory);
+  report.warnings.insert(report.warnings.end(), comparison.warnings.begin(),
+                         comparison.warnings.end());
   for (const auto& [name, picture] : comparison.pictures) report.editedFiles.push_back(name);
   for (const pageChange& page : pages)
     report.editedFiles.push_back(assetNames::textPageText(page.index));
@@ -490,8 +566,8 @@ importReport importAssets(const dataFolders& data, const std::filesystem::path& 
     report.changedFiles.push_back(catalogue.files.at(name).shownName());
 
   stagingFolder staging(outDirectory);
-  const dataFolders written =
-      fillOutput(staging, data, catalogue, stored, options.changedFilesOnly, report.warnings);
+  const dataFolders written = fillOutput(staging, data, catalogue, stored, copied,
+                                         options.changedFilesOnly, report.warnings);
   if (auto failed = verify(written, comparison, intended); !failed.empty())
     throw importRefused(failed);
   staging.place();

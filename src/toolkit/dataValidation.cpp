@@ -218,11 +218,16 @@ void dataValidator::checkTextScreens() {
       notes.push_back({imageName_, gameImage::kTextScreens[index],
                        name + ": only the first " + std::to_string(kCheckedTextLines) + " of its " +
                            std::to_string(screen.lines.size()) + " lines are checked"});
-    // The parser stops at the last line's end mark, or at the image's end without one.
-    const std::size_t endMark = position - 1;
-    if (endMark >= image_.size() || image_.u8At(endMark) != graphicTextScreen::kLastLine)
-      addImage(gameImage::kTextScreens[index],
-               name + " has no end mark 0xFE before the end of the image");
+    // The parser stops at the last line's end mark, or cuts the page at its room's end or
+    // after the most lines a page may have.
+    if (screen.end == graphicTextScreen::pageEnd::noEndMark)
+      addImage(gameImage::kTextScreens[index], name + " has no end mark 0xFE within the " +
+                                                   std::to_string(textScreenRoom(index)) +
+                                                   " bytes the image holds for it");
+    else if (screen.end == graphicTextScreen::pageEnd::tooManyLines)
+      addImage(gameImage::kTextScreens[index], name + " has more than " +
+                                                   std::to_string(graphicTextScreen::kMostLines) +
+                                                   " lines, more than a page shows");
   }
 }
 

@@ -34,32 +34,53 @@ std::string lookupKey(const std::filesystem::path& relative) {
   return "path " + path;
 }
 
+// The regular files and links below top, folder by folder without following a link; each
+// folder that cannot be read is named in unreadable and the walk goes on with the others.
+std::vector<layeredFile> filesBelow(const std::filesystem::path& top,
+                                    std::vector<std::string>& unreadable) {
+  std::vector<layeredFile> files;
+  std::vector<std::filesystem::path> pending{top};
+  while (!pending.empty()) {
+    const std::filesystem::path folder = std::move(pending.back());
+    pending.pop_back();
+    std::error_code error;
+    std::filesystem::directory_iterator entries(folder, error);
+    for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
+      const std::filesystem::file_status status = entries->symlink_status(error);
+      if (error) break;
+      if (std::filesystem::is_directory(status)) {
+        pending.push_back(entries->path());
+      } else if (std::filesystem::is_regular_file(status) || std::filesystem::is_symlink(status)) {
+        files.push_back({entries->path().lexically_relative(top), entries->path(),
+                         std::filesystem::is_symlink(status)});
+      }
+    }
+    if (error) unreadable.push_back(folder.string() + ": cannot be read (" + error.message() + ")");
+  }
+  return files;
+}
+
 }  // namespace
 
-std::vector<layeredFile> layeredFiles(const dataFolders& data) {
+layeredListing layeredFiles(const dataFolders& data) {
   // The top folder first: each hides what the engine would find in its place below it.
   std::vector<std::filesystem::path> folders(data.mods.rbegin(), data.mods.rend());
   folders.push_back(data.directory);
   std::set<std::string> claimed;
-  std::vector<layeredFile> files;
+  layeredListing listing;
   for (const auto& folder : folders) {
     std::set<std::string> claimedHere;
-    std::error_code error;
-    std::filesystem::recursive_directory_iterator entries(folder, error);
-    for (; !error && entries != std::filesystem::recursive_directory_iterator();
-         entries.increment(error)) {
-      if (!entries->is_regular_file(error)) continue;
-      const auto relative = entries->path().lexically_relative(folder);
-      const std::string key = lookupKey(relative);
+    for (layeredFile& file : filesBelow(folder, listing.unreadable)) {
+      const std::string key = lookupKey(file.relative);
       if (claimed.contains(key)) continue;
       claimedHere.insert(key);
-      files.push_back({relative, entries->path()});
+      listing.files.push_back(std::move(file));
     }
     claimed.insert(claimedHere.begin(), claimedHere.end());
   }
-  std::sort(files.begin(), files.end(),
+  std::sort(listing.files.begin(), listing.files.end(),
             [](const layeredFile& a, const layeredFile& b) { return a.relative < b.relative; });
-  return files;
+  return listing;
 }
 
 }  // namespace Sablewind

@@ -227,17 +227,13 @@ void pictureCatalogue::addGlyphs(const gameData& store) {
 }
 
 void pictureCatalogue::addTextPages(const gameData& store) {
-  const byteReader image(std::span(store.image).first(store.unpackedLength));
   for (std::size_t index = 0; index < store.textScreens.size(); ++index) {
+    const graphicTextScreen& screen = *store.textScreens[index];
     storedTextPage page;
     page.offset = gameImage::kTextScreens[index];
-    page.lines = store.textScreens[index]->lines;
-    // top, column, codes and an end mark a line
-    std::size_t length = 0;
-    for (const textRecord& line : page.lines) length += 3 + line.text.size();
-    if (!page.lines.empty() && image.fits(page.offset, length) &&
-        byteReader(image).u8At(page.offset + length - 1) == graphicTextScreen::kLastLine)
-      page.length = length;
+    page.lines = screen.lines;
+    if (screen.end == graphicTextScreen::pageEnd::endMark && !page.lines.empty())
+      page.length = screen.length;
     textPages.push_back(std::move(page));
   }
 }

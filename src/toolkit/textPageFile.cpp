@@ -1,6 +1,7 @@
 #include "toolkit/textPageFile.h"
 
 #include <charconv>
+#include <cstdio>
 #include <stdexcept>
 
 namespace Sablewind {
@@ -38,14 +39,27 @@ std::optional<char32_t> nextCharacter(std::string_view text, std::size_t& at) {
     if (next >> 6 != 2) return std::nullopt;
     character = character << 6 | (next & 0x3F);
   }
+  // The shortest form only: an overlong form (C0 A0 for a space) is another spelling that a
+  // check of the bytes would not see; surrogates and code points past U+10FFFF are no
+  // characters.
+  constexpr char32_t kSmallestOfLength[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (character < kSmallestOfLength[length] || character > 0x10FFFF ||
+      (character >= 0xD800 && character <= 0xDFFF))
+    return std::nullopt;
   at += length;
   return character;
 }
 
-std::string shownCharacter(std::string_view text, std::size_t from, std::size_t to) {
-  const auto single = text.substr(from, to - from);
-  if (single == " ") return "' '";
-  return "'" + std::string(single) + "'";
+// A character in a message: itself in quotes, or its code point for a control character
+// (ESC, or U+009B, which a terminal takes as the start of a command).
+std::string shownCharacter(std::string_view text, std::size_t from, std::size_t to,
+                           char32_t character) {
+  if (character < 0x20 || (character >= 0x7F && character < 0xA0)) {
+    char code[8];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(character));
+    return code;
+  }
+  return "'" + std::string(text.substr(from, to - from)) + "'";
 }
 
 std::string codesOfText(std::string_view text, std::size_t lineNumber) {
@@ -57,7 +71,7 @@ std::string codesOfText(std::string_view text, std::size_t lineNumber) {
     const auto code = codeOfCharacter(*character);
     if (!code)
       throw std::invalid_argument(lineError(
-          lineNumber, shownCharacter(text, start, at) +
+          lineNumber, shownCharacter(text, start, at, *character) +
                           " is not in the font's code page (space, digits, signs and capitals)"));
     codes.push_back(static_cast<char>(*code));
   }
@@ -109,12 +123,21 @@ std::optional<uint8_t> codeOfCharacter(char32_t character) {
   return static_cast<uint8_t>(character);
 }
 
-std::string formatTextPage(std::size_t index, std::span<const textRecord> lines) {
-  std::string file = "# text page " + std::to_string(index) +
-                     ": one line of the page a line, ROW COLUMN |TEXT|\n"
-                     "# ROW: the top edge in pixels (0 to 255, the page is 280 high); COLUMN: the\n"
-                     "# start in cells of 8 pixels (0 to 255, the page is 40 wide); TEXT: space,\n"
-                     "# digits, capitals and !\"#$%&'()*+,-./:;<=>?@[\\]^_ only\n";
+std::string formatTextPage(std::size_t index, std::span<const textRecord> lines, bool ended) {
+  std::size_t bytes = 0;
+  for (const textRecord& line : lines) bytes += 3 + line.text.size();
+  const std::string taken = std::to_string(bytes);
+  std::string file =
+      "# text page " + std::to_string(index) +
+      (ended ? " may take " + taken + " bytes of the game image and takes " + taken + " now"
+             : " has no end mark in the game image, so import cannot change it (its lines "
+               "take " +
+                   taken + " bytes)") +
+      "; a line takes 3 bytes and 1 a character\n"
+      "# one line of the page a line, ROW COLUMN |TEXT|\n"
+      "# ROW: the top edge in pixels (0 to 255, the page is 280 high); COLUMN: the\n"
+      "# start in cells of 8 pixels (0 to 255, the page is 40 wide); TEXT: space,\n"
+      "# digits, capitals and !\"#$%&'()*+,-./:;<=>?@[\\]^_ only\n";
   for (const textRecord& line : lines)
     file += std::to_string(line.top) + " " + std::to_string(line.column) + " |" +
             textOfCodes(line.text) + "|\n";

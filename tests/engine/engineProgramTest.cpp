@@ -4,6 +4,8 @@
 #include <filesystem>
 
 #include "authoring/packer.h"
+#include "data/gameImage.h"
+#include "graphics/graphicTextScreen.h"
 #include "graphics/pngFile.h"
 #include "support/fileSizeLimit.h"
 #include "support/runProgram.h"
@@ -16,12 +18,15 @@ using testing::programResult;
 using testing::runProgram;
 using testing::temporaryDirectory;
 
-// A data directory whose game image is all zeros: every table is empty and every optional
-// file is missing, so the engine runs on blank pictures.
+// A data directory whose game image is all zeros but for each text page's end mark (a page of
+// one empty line): every table is empty and every optional file is missing, so the engine runs
+// on blank pictures.
 class engineProgram : public ::testing::Test {
  protected:
   void SetUp() override {
     byteBuffer image(52000, 0);
+    for (const std::size_t page : gameImage::kTextScreens)
+      image[page + 2] = graphicTextScreen::kLastLine;
     const packLayer lz[] = {packLayer::lz};
     folder.write("data/Game", writePackedFile(image, lz));
   }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "graphics/graphicTextScreen.h"
@@ -122,6 +123,69 @@ TEST(buildTextScreens, BuildsTheEightScreensFromTheirOffsets) {
     ASSERT_EQ(screen->sdlSurface->h, 560);
   }
   EXPECT_EQ(pixelsOf(*screens[7]), std::vector<uint32_t>(640 * 560, kFillColour));
+}
+
+// Each page is read within its room (from its offset to the next fixed place) and at most 128
+// lines: a page that runs on without its end mark (3-byte empty lines, or codes to the end of
+// a 16 MiB image) costs no more than its room, and is cut with one warning naming the image.
+TEST(buildTextScreens, APageIsReadWithinItsRoomAndItsLineCount) {
+  const auto fontSource = testing::fontImage();
+  const auto fonts = buildFonts(fontSource.reader());
+  struct pageCase {
+    const char* name;
+    std::vector<uint8_t> pattern;  // repeated from page 7's offset to the image's end
+    std::size_t imageSize;
+    std::size_t lines;
+    std::size_t lastLineCodes;
+    graphicTextScreen::pageEnd end;
+    std::string warning;
+  };
+  const pageCase cases[] = {
+      {"empty lines",
+       {0x00, 0x00, 0xFF},
+       1 << 20,
+       128,
+       0,
+       graphicTextScreen::pageEnd::tooManyLines,
+       "sablewind: warning: Game: text screen 7: more than 128 lines, more than a page shows; "
+       "cut after them\n"},
+      {"codes",
+       {0x41},
+       16 << 20,
+       1,
+       722,
+       graphicTextScreen::pageEnd::noEndMark,
+       "sablewind: warning: Game: text screen 7: no end mark 0xFE within the 724 bytes the image "
+       "holds for it; cut there\n"},
+      {"an end mark as the room's last byte",
+       {0x41},
+       50000,
+       1,
+       721,
+       graphicTextScreen::pageEnd::endMark,
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::imageFixture image(c.imageSize);
+    for (std::size_t screen = 0; screen < 7; ++screen) image.putTextScreen(screen, {{{"", 0, 0}}});
+    for (std::size_t at = gameImage::kTextScreens[7]; at < image.bytes.size(); ++at)
+      image.bytes[at] = c.pattern[(at - gameImage::kTextScreens[7]) % c.pattern.size()];
+    if (c.end == graphicTextScreen::pageEnd::endMark)
+      image.bytes[gameImage::kSharedPalette - 1] = graphicTextScreen::kLastLine;
+    ::testing::internal::CaptureStderr();
+    const auto screens = buildTextScreens(image.reader(), fonts);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.warning);
+    const graphicTextScreen& page = *screens[7];
+    ASSERT_EQ(page.lines.size(), c.lines);
+    EXPECT_EQ(page.lines.back().text.size(), c.lastLineCodes);
+    EXPECT_EQ(page.end, c.end);
+    if (c.end == graphicTextScreen::pageEnd::endMark) {
+      EXPECT_EQ(page.length, 724u);
+    }
+    EXPECT_EQ(screens[6]->end, graphicTextScreen::pageEnd::endMark);
+    EXPECT_EQ(screens[6]->length, 3u);
+  }
 }
 
 }  // namespace

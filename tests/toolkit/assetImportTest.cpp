@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <functional>
@@ -347,6 +348,24 @@ TEST(assetImport, aFileThatIsNoPictureIsRefused) {
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_NE(problems[0].find("panel.png: "), std::string::npos);
   EXPECT_NE(problems[0].find("not a readable PNG"), std::string::npos) << problems[0];
+}
+
+// A PNG whose header declares 8192 x 8192 pixels (a few hundred kilobytes of zlib can hold
+// such rows) is refused by the size its header gives, before a row is decoded: here its rows are
+// cut short, so decoding would only fail as unreadable.
+TEST(assetImport, aPictureIsMeasuredByItsHeaderBeforeItIsDecoded) {
+  rgbPicture small{16, 16, std::vector<uint8_t>(16 * 16 * 3, 0)};
+  std::vector<uint8_t> png = encodePng(small);
+  constexpr std::size_t kHeaderData = 16, kHeaderCrc = 29;
+  putNumber(png, kHeaderData, 8192, 4);
+  putNumber(png, kHeaderData + 4, 8192, 4);
+  putNumber(png, kHeaderCrc, static_cast<uint32_t>(crc32(0, png.data() + kHeaderData - 4, 17)), 4);
+  editedFolder folder;
+  folder.addText("level-1-room-1-background.png", std::string(png.begin(), png.end()));
+  EXPECT_EQ(folder.refusals(),
+            std::vector<std::string>{"level-1-room-1-background.png: 8192 x 8192 pixels; the "
+                                     "picture is 240 x 144 (import takes the stored sizes that "
+                                     "export --native writes)"});
 }
 
 // A logo keeps a palette of its own: with --palette it may take new colours, each one a

@@ -44,9 +44,9 @@ TEST(layeredFiles, aHigherFolderHidesWhatTheLookupWouldFindInItsPlace) {
       {"Disk1/NOTES/$00000004", "upper"},
       {"readme.txt", "data"},
   };
-  EXPECT_EQ(origins(files, {{data.path().string() + "/", "data"},
-                            {lower.path().string() + "/", "lower"},
-                            {upper.path().string() + "/", "upper"}}),
+  EXPECT_EQ(origins(files.files, {{data.path().string() + "/", "data"},
+                                  {lower.path().string() + "/", "lower"},
+                                  {upper.path().string() + "/", "upper"}}),
             expected);
 }
 

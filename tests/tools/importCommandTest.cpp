@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "data/gameImage.h"
 #include "graphics/pngFile.h"
 #include "support/runProgram.h"
 #include "support/temporaryDirectory.h"
@@ -129,6 +131,58 @@ TEST_F(importCommand, aRefusedImportNamesEachProblemAndWritesNothing) {
   EXPECT_FALSE(fs::exists(out("data")));
 }
 
+// Pages cut at their bounds (page 6 without an end mark in its room, page 7 of more lines than a
+// page shows) are exported as read, and the export imports back unchanged.
+TEST(importRoundTrip, pagesCutAtTheirBoundsComeBackAsExported) {
+  testing::demoCopy copy;
+  std::vector<uint8_t> image = copy.gameImage();
+  std::fill(image.begin() + gameImage::kTextScreens[6], image.begin() + gameImage::kTextScreens[7],
+            0);
+  for (std::size_t at = gameImage::kTextScreens[7]; at < gameImage::kSharedPalette; ++at)
+    image[at] = (at - gameImage::kTextScreens[7]) % 3 == 2 ? 0xFF : 0x00;
+  copy.writeGameImage(image);
+  temporaryDirectory folder;
+  const fs::path pictures = folder.path() / "pictures";
+  const programResult exported =
+      runTool({"export", "--native", "--data", copy.data().string(), pictures.string()});
+  ASSERT_EQ(exported.exitCode, 0) << exported.err;
+  EXPECT_LT(fs::file_size(pictures / "text-screen-7.txt"), 4096u);
+  const programResult imported = runTool({"import", "--data", copy.data().string(),
+                                          pictures.string(), (folder.path() / "out").string()});
+  EXPECT_EQ(imported.exitCode, 0) << imported.err;
+  EXPECT_NE(imported.out.find("no picture or text page differs"), std::string::npos)
+      << imported.out;
+  // Read four times (the export, the catalogue, and both again from what was written), the data
+  // is warned about once.
+  const std::string cut = "Game: text screen 7: more than 128 lines";
+  const std::size_t first = imported.err.find(cut);
+  EXPECT_NE(first, std::string::npos) << imported.err;
+  EXPECT_EQ(imported.err.find(cut, first + 1), std::string::npos) << imported.err;
+  EXPECT_EQ(filesBelow(folder.path() / "out"), filesBelow(copy.data()));
+}
+
+// Names and text reach the terminal escaped: a file name that would set the window's title and
+// the colour, a text page holding ESC and a NUL.
+TEST(importMessages, namesAndTextAreEscapedAsTheEngineEscapesThem) {
+  const std::string page = std::string("8 8 |A\x1B[2J") + '\0' + "|\n";
+  const std::pair<std::string, std::string> cases[] = {
+      {"\x1B]0;TITLE\x07\x1B[31mred.png",
+       "warning: \\x1B]0;TITLE\\x07\\x1B[31mred.png: not a file export writes; left out\n"},
+      {"text-screen-6.txt", "text-screen-6.txt: line 1: U+001B is not in the font's code page"},
+  };
+  for (const auto& [name, shown] : cases) {
+    SCOPED_TRACE(shown);
+    temporaryDirectory folder;
+    folder.write("pictures/" + name, std::vector<uint8_t>(page.begin(), page.end()));
+    const programResult result =
+        runTool({"import", "--changed-only", "--data", demoDataDirectory().string(),
+                 (folder.path() / "pictures").string(), (folder.path() / "out").string()});
+    for (const char byte : result.err)
+      EXPECT_TRUE(byte == '\n' || (byte >= 0x20 && byte < 0x7F)) << "byte " << int(byte);
+    EXPECT_NE(result.err.find("sablewind-tool: " + shown), std::string::npos) << result.err;
+  }
+}
+
 TEST(importArguments, badArgumentsExitTwoAndMissingFoldersOne) {
   temporaryDirectory folder;
   struct argumentCase {
@@ -176,6 +230,25 @@ TEST(engineMods, theDataDirectoryMustHoldTheGameImageEvenWhenAModHasOne) {
                   (folder.path() / "data").string(), "--mod", (folder.path() / "mod").string()});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_NE(result.err.find("no game image"), std::string::npos) << result.err;
+}
+
+// A mod's Game that does not unpack is named as the mod's, by the engine as by info.
+TEST(engineMods, aModsBrokenGameImageIsNamedAsTheMods) {
+  temporaryDirectory mod;
+  const fs::path broken = mod.write("Game", std::vector<uint8_t>{'L', 'O', 'B', 0, 0, 0, 9});
+  for (const std::vector<std::string>& command :
+       {std::vector<std::string>{SABLEWIND_ENGINE, "--headless", "--frames", "1"},
+        std::vector<std::string>{SABLEWIND_TOOL, "info"}}) {
+    SCOPED_TRACE(command[0]);
+    std::vector<std::string> run = command;
+    run.insert(run.end(), {"--data", demoDataDirectory().string(), "--mod", mod.path().string()});
+    const programResult result = runProgram(run);
+    const std::string said = result.out + result.err;
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(said.find(broken.string()), std::string::npos) << said;
+    EXPECT_NE(said.find(": layer 1"), std::string::npos) << said;
+    EXPECT_EQ(said.find((demoDataDirectory() / "Game").string()), std::string::npos) << said;
+  }
 }
 
 }  // namespace

@@ -67,30 +67,47 @@ TEST(infoCommand, badArgumentsExitTwo) {
 // A text page without its end mark runs on to the end of the image: here 2 MB of 300-code
 // lines, which the report used to print whole. It shows the first 100 lines of 200 codes and
 // says how much it left out.
+// A page without its end mark is read no further than its room (724 bytes for page 7) and 128
+// lines, however far its lines run on in the image; the report shows 100 lines at most.
 TEST(infoCommand, aTextPageWithoutItsEndMarkIsCutAndSaysSo) {
-  demoCopy copy;
-  std::vector<uint8_t> image = copy.gameImage();
-  const std::size_t screen7 = gameImage::kTextScreens[7];
-  std::vector<uint8_t> line(2, 0);
-  line.insert(line.end(), 300, 'A');
-  line.push_back(0xFF);
-  image.resize(screen7);
-  while (image.size() < (2u << 20)) image.insert(image.end(), line.begin(), line.end());
-  copy.writeGameImage(image);
-  const programResult result = runTool({"info", "--data", copy.data().string()});
-  EXPECT_LT(result.out.size(), 100000u);
-  const std::string shown = "    row 0, column 0: \"" + std::string(200, 'A') + "\"\n";
-  const std::size_t page = result.out.find("  screen 7:\n" + shown);
-  ASSERT_NE(page, std::string::npos);
-  const std::size_t cut = result.out.find(shown + "    (not shown: ", page);
-  ASSERT_EQ(cut, page + 12 + 99 * shown.size()) << "100 lines are shown";
-  const std::size_t noteStart = cut + shown.size();
-  const std::string note =
-      result.out.substr(noteStart, result.out.find('\n', noteStart) - noteStart);
-  const std::string noteEnd = " more lines and 10000 more codes of the lines above)";
-  ASSERT_GT(note.size(), noteEnd.size());
-  EXPECT_EQ(note.substr(note.size() - noteEnd.size()), noteEnd) << note;
-  EXPECT_NE(result.out.find("text screen 7: only the first 100 of its "), std::string::npos);
+  struct pageCase {
+    std::size_t codes;   // of each line
+    std::size_t runsTo;  // the bytes of lines from the page on; the image goes on after them
+    std::string lines;   // as shown: one line for each line of the page shown, then the note
+    std::string problem;
+  };
+  const std::string longLine = "    row 0, column 0: \"" + std::string(200, 'A') + "\"\n";
+  const std::string emptyLine = "    row 0, column 0: \"\"\n";
+  std::string hundredEmpty;
+  for (int line = 0; line < 100; ++line) hundredEmpty += emptyLine;
+  const pageCase cases[] = {
+      {300, 2u << 20,
+       longLine + longLine + "    row 0, column 0: \"" + std::string(116, 'A') + "\"\n" +
+           "    (not shown: 0 more lines and 200 more codes of the lines above)\n",
+       "text screen 7 has no end mark 0xFE within the 724 bytes the image holds for it"},
+      {0, 724,
+       hundredEmpty + "    (not shown: 28 more lines and 0 more codes of the lines above)\n",
+       "text screen 7 has more than 128 lines, more than a page shows"},
+  };
+  for (const auto& [codes, runsTo, lines, problem] : cases) {
+    SCOPED_TRACE(problem);
+    demoCopy copy;
+    std::vector<uint8_t> image = copy.gameImage();
+    const std::size_t screen7 = gameImage::kTextScreens[7];
+    std::vector<uint8_t> line(2, 0);
+    line.insert(line.end(), codes, 'A');
+    line.push_back(0xFF);
+    std::vector<uint8_t> page;
+    while (page.size() < runsTo) page.insert(page.end(), line.begin(), line.end());
+    page.resize(runsTo);
+    if (image.size() < screen7 + runsTo) image.resize(screen7 + runsTo);
+    std::copy(page.begin(), page.end(), image.begin() + screen7);
+    copy.writeGameImage(image);
+    const programResult result = runTool({"info", "--data", copy.data().string()});
+    EXPECT_LT(result.out.size(), 100000u);
+    EXPECT_NE(result.out.find("  screen 7:\n" + lines), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("Game, offset 41168: " + problem + "\n"), std::string::npos);
+  }
 }
 
 }  // namespace

@@ -183,6 +183,57 @@ TEST(outputSafety, folderWritersKeepTheirFilesWhenAWriteFails) {
   EXPECT_EQ(contentOf(outputs.path() / "export" / "logo-tessary.png"), logo);
 }
 
+// The names below the output folder of make-demo and make-icon are their own: a link there (to
+// a file or a folder outside) is replaced, never written through, and a FIFO of a data file's
+// name is replaced without waiting for a reader.
+TEST(outputSafety, folderWritersReplaceWhatIsAtTheirOwnNames) {
+  temporaryDirectory place;
+  const fs::path demo = place.path() / "demo";
+  const fs::path icons = place.path() / "icons";
+  ASSERT_EQ(runTool({"make-demo", demo.string()}).exitCode, 0);
+  const fs::path victim = place.write("victim/Game", kOld);
+  const fs::path elsewhere = place.path() / "elsewhere";
+  fs::create_directory(elsewhere);
+  const fs::path iconName = icons / "hicolor" / "16x16" / "apps" / "sablewind.png";
+  fs::create_directories(iconName.parent_path());
+  fs::create_directories(icons / "hicolor" / "32x32");
+  fs::remove(demo / "Game");
+  fs::create_symlink(victim, demo / "Game");
+  fs::remove_all(demo / "Disk1");
+  fs::create_directory_symlink(elsewhere, demo / "Disk1");
+  fs::remove(demo / "Tessary");
+  ASSERT_EQ(mkfifo((demo / "Tessary").c_str(), 0600), 0);
+  fs::create_symlink(victim, iconName);
+  fs::create_directory_symlink(elsewhere, icons / "hicolor" / "32x32" / "apps");
+
+  for (const std::string command : {"make-demo", "make-icon"}) {
+    SCOPED_TRACE(command);
+    const programResult result =
+        testing::runProgram({"timeout", "20", SABLEWIND_TOOL, command,
+                             (command == "make-demo" ? demo : icons).string()});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+  }
+  EXPECT_EQ(contentOf(victim), kOld);
+  EXPECT_TRUE(fs::is_empty(elsewhere));
+  for (const fs::path& file : {demo / "Game", demo / "Tessary", iconName})
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file))) << file;
+  EXPECT_TRUE(fs::is_directory(fs::symlink_status(demo / "Disk1")));
+  EXPECT_EQ(contentOf(demo / "Game"), contentOf(testing::demoDataDirectory() / "Game"));
+  EXPECT_EQ(readPng(iconName).width, 16);
+}
+
+// A link named as make-demo's mark makes no folder its own.
+TEST(outputSafety, aLinkNamedAsTheDemoMarkIsNoMark) {
+  temporaryDirectory place;
+  ASSERT_EQ(runTool({"make-demo", (place.path() / "demo").string()}).exitCode, 0);
+  const fs::path game = place.write("game/Game", kOld);
+  fs::create_symlink(place.path() / "demo" / ".sablewind-demo",
+                     place.path() / "game" / ".sablewind-demo");
+  const programResult result = runTool({"make-demo", game.parent_path().string()});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(contentOf(game), kOld);
+}
+
 // What the tool says of its inputs and of the places it cannot write: one line each, in the
 // tool's own words (never the library's "filesystem error: ..."), exit 1 for a file's fault.
 TEST(outputSafety, inputsAndPlacesItCannotUseGetOneLineAndExitOne) {

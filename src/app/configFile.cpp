@@ -1,14 +1,12 @@
 #include "app/configFile.h"
 
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
 #include "app/commandLine.h"
 #include "app/printableText.h"
+#include "data/inputFile.h"
 
 namespace Sablewind {
 
@@ -90,9 +88,11 @@ configResult parseConfig(const std::string& text, const std::string& fileName) {
       continue;
     }
     try {
-      auto arguments = argumentsForSetting(trimmed(content.substr(0, equals)),
-                                           trimmed(content.substr(equals + 1)));
+      const std::string key = trimmed(content.substr(0, equals));
+      auto arguments = argumentsForSetting(key, trimmed(content.substr(equals + 1)));
       result.arguments.insert(result.arguments.end(), arguments.begin(), arguments.end());
+      if (key == "data" || key == "screenshots")
+        result.origins[key] = printableText(fileName) + ":" + std::to_string(number);
     } catch (const std::invalid_argument& error) {
       result.warnings.push_back(where + error.what() + kSkipped);
     }
@@ -112,12 +112,10 @@ configResult readConfigFile(const std::filesystem::path& path) {
   if (!std::filesystem::exists(status)) return {};
   const std::string shown = printableText(path.string());
   if (std::filesystem::is_directory(status))
-    return {{}, {shown + " is a folder, not a settings file (its settings are not read)"}};
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  if (file) text << file.rdbuf();
-  if (!file || file.bad()) return {{}, {shown + ": cannot read it (" + std::strerror(errno) + ")"}};
-  return parseConfig(text.str(), path.string());
+    return {{}, {shown + " is a folder, not a settings file (its settings are not read)"}, {}};
+  const fileRead file = readRegularFile(path, kLargestSettingsFile);
+  if (!file.ok()) return {{}, {shown + ": " + file.problem + "; its settings are not read"}, {}};
+  return parseConfig(std::string(file.bytes->begin(), file.bytes->end()), path.string());
 }
 
 configResult readUserConfig() {

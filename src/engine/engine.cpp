@@ -26,8 +26,8 @@ bool engine::onKeyReleased(const SDL_keysym& key) {
   if (key.sym == kQuitKey) return false;
   if (key.sym != kScreenshotKey) return true;
   try {
-    std::printf("%s\n", saveScreenshot().c_str());
-    std::fflush(stdout);
+    // Standard output holds nothing but a dump written there.
+    std::fprintf(stderr, "sablewind: screenshot: %s\n", saveScreenshot().c_str());
   } catch (const std::exception& error) {
     std::fprintf(stderr, "sablewind: warning: no screenshot: %s\n", error.what());
   }

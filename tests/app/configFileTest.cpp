@@ -4,6 +4,7 @@
 
 #include "app/commandLine.h"
 #include "app/configFile.h"
+#include "app/printableText.h"
 #include "support/temporaryDirectory.h"
 
 namespace Sablewind {
@@ -119,6 +120,27 @@ TEST(configFile, aFolderOrAnUnreadableFileInItsPlaceIsOneWarning) {
   const uint8_t text[] = {'s', 'c', 'a', 'l', 'e', '=', '4'};
   auto path = home.write("sablewind.cfg", text);
   EXPECT_EQ(readConfigFile(path).arguments, (std::vector<std::string>{"--scale", "4"}));
+}
+
+// A value pasted by mistake (a whole file on one line) is not echoed whole: the warning stays
+// one short line that says how long the value was.
+TEST(configFile, aLongValueIsCutInItsWarning) {
+  const std::string value(100000, 'x');
+  auto result = parseConfig("fire = " + value + "\nscale = \xC3\xA9" + std::string(300, 'y'),
+                            "sablewind.cfg");
+  ASSERT_EQ(result.warnings.size(), 2u);
+  for (const auto& warning : result.warnings) EXPECT_LT(warning.size(), 600u) << warning;
+  EXPECT_NE(result.warnings[0].find("'" + std::string(kLongestQuoted, 'x') + "...' (100000 bytes)"),
+            std::string::npos)
+      << result.warnings[0];
+  EXPECT_NE(result.warnings[1].find("(302 bytes)"), std::string::npos) << result.warnings[1];
+}
+
+// The folders the file names keep their line, for the messages when they are used.
+TEST(configFile, foldersKeepTheLineThatNamedThem) {
+  auto result = parseConfig("data = a\nscale = 2\nscreenshots = s\ndata = b\n", "my.cfg");
+  EXPECT_EQ(result.origins, (std::map<std::string, std::string>{{"data", "my.cfg:4"},
+                                                                {"screenshots", "my.cfg:3"}}));
 }
 
 }  // namespace

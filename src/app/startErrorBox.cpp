@@ -1,0 +1,48 @@
+#include "app/startErrorBox.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#ifndef __EMSCRIPTEN__
+#include <dlfcn.h>
+#include <unistd.h>
+#endif
+
+namespace Sablewind {
+
+namespace {
+
+#ifndef __EMSCRIPTEN__
+// SDL 2's SDL_MESSAGEBOX_ERROR.
+constexpr unsigned kErrorBox = 0x10;
+
+bool displayToShowOn() {
+  if (const char* driver = std::getenv("SDL_VIDEODRIVER"))
+    for (const char* invisible : {"dummy", "offscreen"})
+      if (std::strcmp(driver, invisible) == 0) return false;
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+    if (const char* value = std::getenv(name); value != nullptr && *value != '\0') return true;
+  return false;
+}
+#endif
+
+}  // namespace
+
+void showStartErrorBox(const std::string& message) {
+#ifndef __EMSCRIPTEN__
+  if (isatty(STDERR_FILENO) || !displayToShowOn()) return;
+  // SDL 1.2 has no message box. The SDL 1.2 library here is a layer over SDL 2, whose message
+  // box needs no window and no started video system.
+  void* library = dlopen("libSDL2-2.0.so.0", RTLD_LAZY);
+  if (library == nullptr) return;
+  int (*showBox)(unsigned, const char*, const char*, void*) = nullptr;
+  void* symbol = dlsym(library, "SDL_ShowSimpleMessageBox");
+  std::memcpy(&showBox, &symbol, sizeof symbol);
+  if (showBox != nullptr) showBox(kErrorBox, "Sablewind", message.c_str(), nullptr);
+  dlclose(library);
+#else
+  (void)message;
+#endif
+}
+
+}  // namespace Sablewind

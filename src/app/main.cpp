@@ -2,9 +2,7 @@
 
 #include <cstdio>
 #include <exception>
-#include <filesystem>
 #include <memory>
-#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -12,11 +10,11 @@
 #include "app/commandLine.h"
 #include "app/configFile.h"
 #include "app/dataLocation.h"
+#include "app/faultMessage.h"
 #include "app/keyNames.h"
 #include "app/outputPlaces.h"
 #include "app/printableText.h"
 #include "app/startErrorBox.h"
-#include "data/dataError.h"
 #include "engine/display.h"
 #include "engine/engine.h"
 #include "engine/frameDriver.h"
@@ -69,27 +67,8 @@ int stopWith(const std::string& message, int status = kExitFailure) {
   return status;
 }
 
-// The one line for what was thrown. Running out of memory or a failing system call ends the run
-// like any other fault, never as an abort.
-std::string describeFault(std::exception_ptr fault) {
-  try {
-    std::rethrow_exception(fault);
-  } catch (const dataError& error) {
-    return std::string("cannot read the game's data: ") + error.what();
-  } catch (const std::bad_alloc&) {
-    return "out of memory";
-  } catch (const std::filesystem::filesystem_error& error) {
-    // The library's own text ("filesystem error: ...") is not for users.
-    return printableText(error.path1().string()) + ": " + error.code().message();
-  } catch (const std::exception& error) {
-    return error.what();
-  } catch (...) {
-    return "stopped by an unknown fault";
-  }
-}
-
 int reportFailure(std::exception_ptr fault) {
-  return stopWith(describeFault(fault));
+  return stopWith(faultMessage(fault, "cannot read the game's data: "));
 }
 
 // How a folder setting is named in messages: "--data 'x'" or "FILE:LINE: data = 'x'".

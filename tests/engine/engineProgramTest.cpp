@@ -293,6 +293,33 @@ TEST(engineOnDemoData, screenshotsOfEnginesRunningAtOnceAllStay) {
   EXPECT_EQ(pictures, std::size_t{kEngines * 5});
 }
 
+// Short of memory, the run ends in one line and exit 1 wherever an allocation fails (it said
+// "std::bad_alloc", and ended in an abort where main did not catch it). Below some limit the
+// SDL library cannot be loaded before the engine's main runs: such runs, in SDL's own words,
+// are left out. The sanitizers need far more address space than any limit here.
+TEST(engineOnDemoData, shortOfMemoryTheRunEndsInOneLineAndExitOne) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than the limits";
+#endif
+  temporaryDirectory folder;
+  int outOfMemory = 0;
+  for (int megabytes = 16; megabytes <= 64; megabytes += 2) {
+    const auto result = runProgram(
+        {"prlimit", "--as=" + std::to_string(megabytes << 20), SABLEWIND_ENGINE, "--headless",
+         "--data", SABLEWIND_DEMO_DATA, "--frames", "800", "--dump", "/dev/null"},
+        {"XDG_CONFIG_HOME=" + folder.path().string()}, folder.path().string());
+    if (result.err.find("Failed loading SDL2 library") != std::string::npos) continue;
+    const auto err = testing::withoutStartLines(result.err);
+    EXPECT_TRUE(result.exitCode == 0 || result.exitCode == 1)
+        << megabytes << " MB: exit " << result.exitCode << ", " << result.err;
+    if (result.exitCode != 1) continue;
+    EXPECT_EQ(err.rfind("sablewind: ", 0), 0u) << megabytes << " MB: " << err;
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << megabytes << " MB: one line: " << err;
+    outOfMemory += err == "sablewind: out of memory\n";
+  }
+  EXPECT_GT(outOfMemory, 0) << "no limit ran the engine out of memory";
+}
+
 // One 8-bit RGB row of a picture.
 std::vector<uint8_t> rowOf(const rgbPicture& picture, int row) {
   const auto start = picture.rgb.begin() + static_cast<std::ptrdiff_t>(row) * picture.width * 3;

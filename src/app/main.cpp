@@ -63,7 +63,7 @@ bool windowWanted = true;
 // run; the exit status.
 int stopWith(const std::string& message, int status = kExitFailure) {
   std::fprintf(stderr, "sablewind: %s\n", message.c_str());
-  if (windowWanted) showStartErrorBox("sablewind: " + message);
+  if (windowWanted) showStartErrorBox(message);
   return status;
 }
 
@@ -161,9 +161,8 @@ int runProgram(int argc, char** argv) {
   try {
     options = readOptions(argc, argv);
   } catch (const std::invalid_argument& error) {
-    const std::string line = usageErrorLine(error.what());
-    std::fputs(line.c_str(), stderr);
-    if (windowWanted) showStartErrorBox(line);
+    std::fputs(usageErrorLine(error.what()).c_str(), stderr);
+    if (windowWanted) showStartErrorBox(error.what());
     return kExitUsage;
   }
   if (options.help) {

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #ifndef __EMSCRIPTEN__
 #include <dlfcn.h>
@@ -15,6 +16,27 @@ namespace {
 #ifndef __EMSCRIPTEN__
 // SDL 2's SDL_MESSAGEBOX_ERROR.
 constexpr unsigned kErrorBox = 0x10;
+
+// SDL's box breaks lines only where the text does: a long line ran off the screen.
+constexpr std::size_t kBoxLineLength = 72;
+
+std::string wrapped(const std::string& text) {
+  std::string lines;
+  std::size_t lineStart = 0;
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    if (lines.size() > lineStart && lines.size() - lineStart + (end - start) >= kBoxLineLength) {
+      lines += '\n';
+      lineStart = lines.size();
+    } else if (lines.size() > lineStart) {
+      lines += ' ';
+    }
+    lines += text.substr(start, end - start);
+    start = end + 1;
+  }
+  return lines;
+}
 
 bool displayToShowOn() {
   if (const char* driver = std::getenv("SDL_VIDEODRIVER"))
@@ -38,7 +60,7 @@ void showStartErrorBox(const std::string& message) {
   int (*showBox)(unsigned, const char*, const char*, void*) = nullptr;
   void* symbol = dlsym(library, "SDL_ShowSimpleMessageBox");
   std::memcpy(&showBox, &symbol, sizeof symbol);
-  if (showBox != nullptr) showBox(kErrorBox, "Sablewind", message.c_str(), nullptr);
+  if (showBox != nullptr) showBox(kErrorBox, "Sablewind", wrapped(message).c_str(), nullptr);
   dlclose(library);
 #else
   (void)message;

@@ -97,9 +97,19 @@ void saveShownPicture(engine& game, const std::string& path) {
   saveDump(*game.display->shownPicture(), path);
 }
 
-// Information goes to stderr: stdout holds nothing but a dump written there ("--dump -").
+// Information goes to stderr: stdout holds nothing but a dump written there ("--dump -"). The
+// page shows its errors from stderr and has no dump on stdout: there information stays on
+// stdout, its log.
+std::FILE* informationStream() {
+#ifdef __EMSCRIPTEN__
+  return stdout;
+#else
+  return stderr;
+#endif
+}
+
 void announceKeys(const engineSettings& settings) {
-  std::fprintf(stderr,
+  std::fprintf(informationStream(),
                "sablewind: fire is %s (--fire KEY chooses another); Esc quits, F12 takes a "
                "screenshot, Alt+Enter toggles fullscreen\n",
                settings.fireKeyName.c_str());
@@ -107,9 +117,9 @@ void announceKeys(const engineSettings& settings) {
 
 void announceData(const dataLocation& location) {
   if (location.demo)
-    std::fprintf(stderr, "sablewind: %s\n", describeDemoFallback(location).c_str());
+    std::fprintf(informationStream(), "sablewind: %s\n", describeDemoFallback(location).c_str());
   else
-    std::fprintf(stderr, "sablewind: the game's data: %s\n",
+    std::fprintf(informationStream(), "sablewind: the game's data: %s\n",
                  printableText(location.directory.value_or("")).c_str());
 }
 

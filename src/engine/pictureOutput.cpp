@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "data/outputFile.h"
 #include "graphics/graphicSurface.h"
 #include "graphics/pngFile.h"
 
@@ -25,24 +26,12 @@ std::string reasonOf(int error) {
   return std::strerror(error);
 }
 
-// 0 or the error of the first write that failed.
-int writeAll(int fd, std::span<const uint8_t> bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written < 0) return errno;
-    if (written == 0) return EIO;
-    bytes = bytes.subspan(static_cast<std::size_t>(written));
-  }
-  return 0;
-}
-
 // 0 or the error of writing the bytes into a file of the folder made for them (O_EXCL), which
 // is removed again when they cannot all be written.
 int writeNewFile(int folder, const std::string& name, std::span<const uint8_t> bytes) {
   const int fd = ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return errno;
-  int error = writeAll(fd, bytes);
+  int error = writeAllBytes(fd, bytes);
   if (::close(fd) != 0 && error == 0) error = errno;
   if (error != 0) ::unlinkat(folder, name.c_str(), 0);
   return error;
@@ -138,7 +127,8 @@ void saveDump(const graphicSurface& frame, const std::filesystem::path& path) {
     writePng(path, pictureOfSurface(frame));
     return;
   }
-  if (const int error = writeAll(STDOUT_FILENO, encodePng(pictureOfSurface(frame))); error != 0)
+  if (const int error = writeAllBytes(STDOUT_FILENO, encodePng(pictureOfSurface(frame)));
+      error != 0)
     throw std::runtime_error("standard output cannot be written: " + reasonOf(error));
 }
 

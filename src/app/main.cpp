@@ -1,10 +1,12 @@
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/commandLine.h"
@@ -167,6 +169,8 @@ commandLine readOptions(int argc, char** argv) {
 // The run from the command line to its exit status; whatever is thrown on the way ends in one
 // line.
 int runProgram(int argc, char** argv) {
+  // A command line too broken to read still says whether it asked for no window.
+  windowWanted = std::find(argv + 1, argv + argc, std::string_view("--headless")) == argv + argc;
   commandLine options;
   try {
     options = readOptions(argc, argv);

@@ -66,7 +66,14 @@ std::vector<std::string> argumentsForSetting(const std::string& key, const std::
     arguments = {on ? (*on ? "--aspect=nearest" : "--aspect=off") : "--aspect=" + value};
   else if (key != "scale" && key != "fire" && key != "pacing")
     throw std::invalid_argument("unknown setting " + quotedText(key));
-  parseCommandLine(arguments);  // the same checks as on the command line
+  try {
+    parseCommandLine(arguments);  // the same checks as on the command line
+  } catch (const std::invalid_argument& error) {
+    // Told as the setting it is, not as the option it is read as: "scale must be 1 to 8".
+    const std::string message = error.what();
+    const std::string option = "--" + key;
+    throw std::invalid_argument(message.rfind(option, 0) == 0 ? message.substr(2) : message);
+  }
   return arguments;
 }
 
@@ -80,7 +87,8 @@ configResult parseConfig(const std::string& text, const std::string& fileName) {
   for (int number = 1; std::getline(lines, line); ++number) {
     std::string content = trimmed(withoutComment(line));
     if (content.empty()) continue;
-    auto where = printableText(fileName) + ":" + std::to_string(number) + ": ";
+    const std::string place = printableText(fileName) + ":" + std::to_string(number);
+    const std::string where = place + ": ";
     auto equals = content.find('=');
     if (equals == std::string::npos) {
       result.warnings.push_back(where + "expected 'key = value', not " + quotedText(content) +
@@ -91,8 +99,7 @@ configResult parseConfig(const std::string& text, const std::string& fileName) {
       const std::string key = trimmed(content.substr(0, equals));
       auto arguments = argumentsForSetting(key, trimmed(content.substr(equals + 1)));
       result.arguments.insert(result.arguments.end(), arguments.begin(), arguments.end());
-      if (key == "data" || key == "screenshots")
-        result.origins[key] = printableText(fileName) + ":" + std::to_string(number);
+      if (key == "data" || key == "screenshots") result.origins[key] = place;
     } catch (const std::invalid_argument& error) {
       result.warnings.push_back(where + error.what() + kSkipped);
     }

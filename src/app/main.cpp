@@ -58,15 +58,16 @@ engineSettings settingsFrom(const commandLine& options, const std::string& dataD
   return settings;
 }
 
-// Whether a message box is worth showing: see startErrorBox.h.
+// False for a run without a window (--headless), whose errors are never shown in a message box
+// (startErrorBox.h): such a run is a script's, and a box would wait for an answer.
 bool windowWanted = true;
 
 // The one line on stderr (and in a message box where nobody reads stderr) for what stopped the
 // run; the exit status.
-int stopWith(const std::string& message, int status = kExitFailure) {
+int stopWith(const std::string& message) {
   std::fprintf(stderr, "sablewind: %s\n", message.c_str());
   if (windowWanted) showStartErrorBox(message);
-  return status;
+  return kExitFailure;
 }
 
 int reportFailure(std::exception_ptr fault) {

@@ -31,8 +31,10 @@ TEST(configFile, turnsSettingsIntoArgumentsAndReportsBadLinesByNumber) {
   ASSERT_EQ(result.warnings.size(), 4u);
   EXPECT_EQ(result.warnings[0].rfind("sablewind.cfg:8: ", 0), 0u) << result.warnings[0];
   EXPECT_NE(result.warnings[1].find(":9: unknown setting 'colour'"), std::string::npos);
-  EXPECT_NE(result.warnings[2].find(":10: --scale must be 1 to 8"), std::string::npos);
+  EXPECT_NE(result.warnings[2].find(":10: scale must be 1 to 8"), std::string::npos);
   EXPECT_NE(result.warnings[3].find(":11: fullscreen must be"), std::string::npos);
+  for (const auto& warning : result.warnings)
+    EXPECT_EQ(warning.find("--"), std::string::npos) << "told as an option: " << warning;
 }
 
 TEST(configFile, aspectAsASwitchOrAModeAndThePacing) {
@@ -54,8 +56,8 @@ TEST(configFile, aspectAsASwitchOrAModeAndThePacing) {
   auto bad = parseConfig("aspect = blurry\npacing = soon\n", "cfg");
   EXPECT_TRUE(bad.arguments.empty());
   ASSERT_EQ(bad.warnings.size(), 2u);
-  EXPECT_NE(bad.warnings[0].find(":1: --aspect must be nearest, smooth or off"), std::string::npos);
-  EXPECT_NE(bad.warnings[1].find(":2: --pacing must be sleep or clock"), std::string::npos);
+  EXPECT_NE(bad.warnings[0].find(":1: aspect must be nearest, smooth or off"), std::string::npos);
+  EXPECT_NE(bad.warnings[1].find(":2: pacing must be sleep or clock"), std::string::npos);
   // The command line wins: --aspect off undoes the file's aspect = true.
   auto arguments = parseConfig("aspect = true\n", "cfg").arguments;
   arguments.insert(arguments.end(), {"--aspect", "off", "2"});
@@ -92,7 +94,7 @@ TEST(configFile, byteOrderMarkTrailingCommentsAndTheHomeFolderAsUsersExpect) {
       "/home/player", "--fullscreen"};
   EXPECT_EQ(result.arguments, arguments);
   ASSERT_EQ(result.warnings.size(), 1u);
-  EXPECT_NE(result.warnings[0].find("cfg:4: --fire: unknown key 'space#"), std::string::npos)
+  EXPECT_NE(result.warnings[0].find("cfg:4: fire: unknown key 'space#"), std::string::npos)
       << result.warnings[0];
   setenv("HOME", previousHome.c_str(), 1);
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/configFile.h"
 #include "authoring/gameImageBuilder.h"
 #include "data/byteReader.h"
 #include "data/gameData.h"
@@ -410,6 +411,8 @@ void addOptionSeeds(const std::filesystem::path& root) {
   addText(settings, "all",
           "# settings\ndata = /games/data\nscale = auto\nfullscreen = true\nfire = space\n"
           "screenshots = shots\n\nscale=2\nunknown = 1\nbroken line\n");
+  // One byte past the bound, so that the fuzzer's inputs may grow as large as a settings file.
+  addText(settings, "pastTheBound", std::string(kLargestSettingsFile + 1, '#'));
   corpus line(root, "commandLineFuzzer");
   const std::vector<std::vector<std::string>> commandLines = {
       {"--data", "dir", "--scale", "auto", "--fullscreen", "--fire", "lctrl", "3"},

@@ -41,11 +41,14 @@ std::optional<dataFolders> locateData(const dataOptions& options, bool withoutGa
     }
     return dataFolders(*options.directory, mods);
   }
-  auto location = findDataDirectory(options.directory);
+  auto location = findDataDirectory(
+      options.directory, demoDataFolders(programFolder(nullptr), SABLEWIND_INSTALLED_DEMO_DATA));
   if (!location.directory) {
     printError(describeMissingData(location));
     return std::nullopt;
   }
+  if (location.demo)
+    std::fprintf(stderr, "sablewind-tool: %s\n", describeDemoFallback(location).c_str());
   return dataFolders(*location.directory, mods);
 }
 

@@ -90,7 +90,7 @@ int runImportPicture(const std::vector<std::string>& arguments) {
 const commandRegistration registration(
     {"import-picture", kUsage,
      "makes a packed screen picture (a logo, the panel) of a 320 x 200 PNG, dithered to 16 "
-     "colours of the 3-bit palette when it has more",
+     "colours of the 9-bit palette when it has more",
      runImportPicture});
 
 }  // namespace

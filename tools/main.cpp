@@ -1,14 +1,11 @@
 #include <cstdio>
-#include <cstring>
 #include <exception>
-#include <filesystem>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "app/faultMessage.h"
 #include "app/printableText.h"
 #include "commandFiles.h"
-#include "data/dataError.h"
 #include "data/dataWarning.h"
 #include "data/interruption.h"
 #include "stopSignals.h"
@@ -22,12 +19,45 @@ std::vector<toolCommand>& registry() {
   return all;
 }
 
+constexpr int kHelpWidth = 80;
+constexpr const char* kSummaryIndent = "      ";
+
+// The words of text in lines of at most kHelpWidth columns after the indent.
+void printWrapped(std::FILE* out, const std::string& text, const std::string& indent) {
+  std::string line;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(start, end - start);
+    if (!line.empty() && indent.size() + line.size() + 1 + word.size() > kHelpWidth) {
+      std::fprintf(out, "%s%s\n", indent.c_str(), line.c_str());
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+    start = end + 1;
+  }
+  if (!line.empty()) std::fprintf(out, "%s%s\n", indent.c_str(), line.c_str());
+}
+
 void printUsage(std::FILE* out) {
   std::fprintf(out, "usage: sablewind-tool COMMAND [ARGUMENTS]\n\ncommands:\n");
-  for (const auto& command : commands())
-    std::fprintf(out, "  %-40s %s\n", command.usage, command.summary);
-  std::fprintf(out, "\nsablewind-tool COMMAND --help shows the help of one command.\n");
+  for (const auto& command : commands()) {
+    printWrapped(out, command.usage, "  ");
+    printWrapped(out, command.summary, kSummaryIndent);
+  }
+  std::fprintf(out,
+               "\nsablewind-tool COMMAND --help shows the help of one command;\n"
+               "sablewind-tool --version shows the version.\n");
 }
+
+int unknownCommand(const char* name) {
+  std::fprintf(stderr,
+               "sablewind-tool: unknown command %s (sablewind-tool --help lists the commands)\n",
+               quotedText(name).c_str());
+  return kExitUsage;
+}
+
 }  // namespace
 
 const std::vector<toolCommand>& commands() {
@@ -39,51 +69,55 @@ commandRegistration::commandRegistration(toolCommand command) {
 }
 
 int dispatch(int argc, char** argv) {
-  if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
-    printUsage(argc < 2 ? stderr : stdout);
-    return argc < 2 ? kExitUsage : kExitOk;
+  if (argc < 2) {
+    printUsage(stderr);
+    return kExitUsage;
   }
-  if (std::strcmp(argv[1], "--version") == 0) {
+  const std::string first = argv[1];
+  if (first == "--help" || first == "-h") {
+    printUsage(stdout);
+    return kExitOk;
+  }
+  if (first == "--version" || first == "-v") {
     std::printf("sablewind-tool %s\n", SABLEWIND_VERSION);
     return kExitOk;
   }
   for (const auto& command : commands()) {
-    if (command.name != std::string(argv[1])) continue;
+    if (command.name != first) continue;
     std::vector<std::string> arguments(argv + 2, argv + argc);
     if (!arguments.empty() && (arguments[0] == "--help" || arguments[0] == "-h")) {
-      std::printf("usage: sablewind-tool %s\n%s\n", command.usage, command.summary);
+      std::printf("usage: sablewind-tool %s\n", command.usage);
+      printWrapped(stdout, command.summary, "");
       return kExitOk;
     }
     try {
       return command.run(arguments);
     } catch (const commandInterrupted&) {
       return kExitDataError;  // main ends the process by the signal
-    } catch (const dataError& error) {
-      printError(error.what());
-      return kExitDataError;
-    } catch (const std::filesystem::filesystem_error& error) {
-      // The library's own text ("filesystem error: ...") is not for users.
-      printError(error.path1().string() + ": " + error.code().message());
-      return kExitDataError;
-    } catch (const std::bad_alloc&) {
-      std::fprintf(stderr, "sablewind-tool: out of memory\n");
-      return kExitDataError;
-    } catch (const std::exception& error) {
-      printError(error.what());
+    } catch (...) {
+      printError(faultMessage(std::current_exception()));
       return kExitDataError;
     }
   }
-  printError("unknown command " + quotedText(argv[1]));
-  printUsage(stderr);
-  return kExitUsage;
+  return unknownCommand(argv[1]);
 }
 
 }  // namespace Sablewind::tool
 
 int main(int argc, char** argv) {
+  Sablewind::setWarningProgram("sablewind-tool");
   Sablewind::tool::installStopHandlers();
   Sablewind::warnEachOnlyOnce();
-  const int exitCode = Sablewind::tool::dispatch(argc, argv);
+  int exitCode = Sablewind::tool::kExitDataError;
+  try {
+    exitCode = Sablewind::tool::dispatch(argc, argv);
+  } catch (...) {
+    std::fprintf(stderr,
+                 "sablewind-tool: %s
+                 ",
+                 Sablewind::faultMessage(std::current_exception())
+                     .c_str());
+  }
   Sablewind::tool::endIfStopped();
   return exitCode;
 }

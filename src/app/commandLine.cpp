@@ -1,9 +1,12 @@
 #include "app/commandLine.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <stdexcept>
+#include <string_view>
 
 #include "app/keyNames.h"
 #include "app/printableText.h"
@@ -11,6 +14,8 @@
 namespace Sablewind {
 
 namespace {
+
+constexpr const char* kStandardOutput = "-";
 
 // A whole decimal number without sign that fits 32 bits; anything else is refused.
 uint32_t parseCount(const std::string& option, const std::string& text) {
@@ -84,6 +89,31 @@ std::string parsePath(const std::string& option, const std::string& value) {
   return value;
 }
 
+bool endsWithPngExtension(const std::string& name) {
+  constexpr std::string_view kExtension = ".png";
+  if (name.size() <= kExtension.size()) return false;
+  const auto extension = name.substr(name.size() - kExtension.size());
+  return std::equal(extension.begin(), extension.end(), kExtension.begin(), [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) == b;
+  });
+}
+
+// A dump is a PNG: its name ends in .png, or it is "-" (standard output) or a device or FIFO
+// that the picture is written through (/dev/stdout, /dev/null, a pipe). A folder is left to the
+// check of the places a run writes to, which says that it is one.
+std::string parseDumpPath(const std::string& option, const std::string& value) {
+  parsePath(option, value);
+  if (value == kStandardOutput || endsWithPngExtension(value)) return value;
+  std::error_code error;
+  const auto status = std::filesystem::status(value, error);
+  if (std::filesystem::is_character_file(status) || std::filesystem::is_fifo(status) ||
+      std::filesystem::is_directory(status))
+    return value;
+  throw std::invalid_argument(option + " " + quotedText(value) +
+                              ": the picture is a PNG; give a name that ends in .png, or - for "
+                              "standard output");
+}
+
 using flagHandler = void (*)(commandLine&);
 using valueHandler = void (*)(commandLine&, const std::string&);
 
@@ -102,7 +132,10 @@ constexpr optionRule kOptions[] = {
     {"--fullscreen", nullptr, [](commandLine& c) { c.fullscreen = true; }, nullptr},
     {"--windowed", nullptr, [](commandLine& c) { c.fullscreen = false; }, nullptr},
     {"--data", nullptr, nullptr,
-     [](commandLine& c, const std::string& v) { c.dataDirectory = parsePath("--data", v); }},
+     [](commandLine& c, const std::string& v) {
+       c.dataDirectory = parsePath("--data", v);
+       c.dataSource = "--data";
+     }},
     {"--mod", nullptr, nullptr,
      [](commandLine& c, const std::string& v) {
        c.modDirectories.push_back(parsePath("--mod", v));
@@ -116,9 +149,11 @@ constexpr optionRule kOptions[] = {
        c.events.push_back({parsePass("--close", v), true, SDLK_UNKNOWN});
      }},
     {"--dump", nullptr, nullptr,
-     [](commandLine& c, const std::string& v) { c.dumpPath = parsePath("--dump", v); }},
+     [](commandLine& c, const std::string& v) { c.dumpPath = parseDumpPath("--dump", v); }},
     {"--dump-shown", nullptr, nullptr,
-     [](commandLine& c, const std::string& v) { c.dumpShownPath = parsePath("--dump-shown", v); }},
+     [](commandLine& c, const std::string& v) {
+       c.dumpShownPath = parseDumpPath("--dump-shown", v);
+     }},
     {"--aspect", nullptr, [](commandLine& c) { c.aspect = aspectMode::nearestRows; },
      [](commandLine& c, const std::string& v) { c.aspect = parseAspect(v); }},
     {"--pacing", nullptr, nullptr,
@@ -128,6 +163,7 @@ constexpr optionRule kOptions[] = {
     {"--screenshots", nullptr, nullptr,
      [](commandLine& c, const std::string& v) {
        c.screenshotDirectory = parsePath("--screenshots", v);
+       c.screenshotSource = "--screenshots";
      }},
     {"--fire", nullptr, nullptr,
      [](commandLine& c, const std::string& v) { c.fireKey = parseFireKey(v); }},
@@ -164,8 +200,8 @@ int32_t levelFromArgument(const std::optional<int32_t>& argument) {
   return argument.value_or(1);
 }
 
-commandLine parseCommandLine(const std::vector<std::string>& arguments) {
-  commandLine result;
+commandLine parseCommandLine(const std::vector<std::string>& arguments, commandLine start) {
+  commandLine result = std::move(start);
   bool optionsEnded = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
@@ -195,7 +231,13 @@ commandLine parseCommandLine(const std::vector<std::string>& arguments) {
   }
   for (auto& event : result.events)
     if (!event.close && event.key == SDLK_UNKNOWN) event.key = result.fireKey;
+  if (result.dumpPath == kStandardOutput && result.dumpShownPath == kStandardOutput)
+    throw std::invalid_argument("--dump and --dump-shown cannot both write to standard output");
   return result;
+}
+
+std::string usageErrorLine(const std::string& message) {
+  return "sablewind: " + message + " (sablewind --help tells the options)\n";
 }
 
 std::string usageText() {
@@ -208,28 +250,30 @@ std::string usageText() {
          "  --scale N|auto    window N times 640 x 400 (1 to 8), or the largest that fits\n"
          "  --fullscreen      start in fullscreen (Alt+Enter toggles it)\n"
          "  --windowed        start in a window, whatever the settings file says\n"
-         "  --aspect [MODE]   the picture in the proportions of a 4:3 screen (640 x 480 times\n"
-         "                    the scale): nearest (the default: every row a back-buffer row),\n"
-         "                    smooth (sharp bilinear) or off (square pixels)\n"
-         "  --fire KEY        the fire key (default rctrl; also lctrl, space, return, ralt,\n"
-         "                    lalt, rshift, lshift, tab or a letter)\n"
-         "  --screenshots DIR where F12 writes its screenshots (default: the current folder)\n"
-         "  --pacing RULE     sleep (the default: fixed sleeps of 10 ms) or clock (a steady\n"
-         "                    100 passes a second)\n"
+         "  --aspect [MODE]   the picture in the proportions of a 4:3 screen (640 x 480\n"
+         "                    times the scale): nearest (the default: every row a\n"
+         "                    back-buffer row), smooth (sharp bilinear) or off (square)\n"
+         "  --fire KEY        the fire key (default rctrl; also lctrl, space, return or\n"
+         "                    enter, ralt, lalt, rshift, lshift, tab or a letter)\n"
+         "  --screenshots DIR where F12 writes its screenshots (default: this folder)\n"
+         "  --pacing RULE     sleep (the default: fixed sleeps of 10 ms) or clock\n"
+         "                    (a steady 100 passes a second)\n"
          "  --headless        no window (SDL's dummy video driver) and no frame pacing\n"
          "                    unless --pacing is given\n"
          "  --frames N        run exactly N passes of the frame loop, then stop\n"
-         "  --release P:KEY   release KEY before pass P (up, down, left, right, fire, escape,\n"
-         "                    f12, a letter, ...); repeatable\n"
+         "  --release P:KEY   release KEY before pass P (up, down, left, right, fire,\n"
+         "                    escape, f12, a letter, ...); repeatable\n"
          "  --close P         close the window before pass P\n"
-         "  --dump PATH       write the back buffer as a PNG when the run ends\n"
-         "  --dump-shown PATH write the last frame as the window shows it as a PNG\n"
+         "  --dump FILE.png   write the back buffer as a PNG when the run ends\n"
+         "                    (- writes it to standard output)\n"
+         "  --dump-shown FILE.png  the last frame as the window shows it, as a PNG\n"
          "  -h, --help        show this help\n"
          "  -v, --version     show the version\n"
-         "keys: the fire key steps on, Esc quits, F12 takes a screenshot, Alt+Enter toggles\n"
-         "fullscreen\n"
-         "settings file: $XDG_CONFIG_HOME/sablewind/sablewind.cfg (key = value lines: data,\n"
-         "scale, fullscreen, aspect, pacing, fire, screenshots); the command line wins over it\n";
+         "keys: the fire key steps on, Esc quits, F12 takes a screenshot, Alt+Enter\n"
+         "toggles fullscreen\n"
+         "settings file: $XDG_CONFIG_HOME/sablewind/sablewind.cfg (key = value lines:\n"
+         "data, scale, fullscreen, aspect, pacing, fire, screenshots); the command line\n"
+         "wins over it\n";
 }
 
 }  // namespace Sablewind

@@ -27,6 +27,7 @@ struct commandLine {
   bool headless = false;
   std::optional<uint32_t> frames;
   std::vector<scriptedEvent> events;
+  // "-" is standard output.
   std::optional<std::string> dumpPath;
   // The picture as the window shows it, at its shown size.
   std::optional<std::string> dumpShownPath;
@@ -37,6 +38,10 @@ struct commandLine {
   // When given; otherwise the fixed sleep, and no pacing at all when headless.
   std::optional<pacingRule> pacing;
   std::optional<std::string> screenshotDirectory;
+  // Where the data folder and the screenshot folder were named, for the messages of the checks
+  // made when they are used: the option, or the settings file's "FILE:LINE".
+  std::string dataSource = "--data";
+  std::string screenshotSource = "--screenshots";
   SDLKey fireKey = SDLK_RCTRL;
   bool help = false;
   bool version = false;
@@ -46,7 +51,11 @@ struct commandLine {
 // std::invalid_argument with a one-line message. Options are "--name VALUE" or
 // "--name=VALUE"; "--" ends them, and every argument after it is positional. The value of
 // --aspect may be left out: the next argument is its value only when it starts with a letter.
-commandLine parseCommandLine(const std::vector<std::string>& arguments);
+// The options are taken over those of start (the settings file's), which they replace.
+commandLine parseCommandLine(const std::vector<std::string>& arguments, commandLine start = {});
+
+// The one line of a usage error: the message and where the options are told.
+std::string usageErrorLine(const std::string& message);
 
 // The level number as the program's single positional argument gives it: atoi of the first
 // argument that is not an option (none: 1).

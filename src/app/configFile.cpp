@@ -1,14 +1,12 @@
 #include "app/configFile.h"
 
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
 #include "app/commandLine.h"
 #include "app/printableText.h"
+#include "data/inputFile.h"
 
 namespace Sablewind {
 
@@ -68,7 +66,14 @@ std::vector<std::string> argumentsForSetting(const std::string& key, const std::
     arguments = {on ? (*on ? "--aspect=nearest" : "--aspect=off") : "--aspect=" + value};
   else if (key != "scale" && key != "fire" && key != "pacing")
     throw std::invalid_argument("unknown setting " + quotedText(key));
-  parseCommandLine(arguments);  // the same checks as on the command line
+  try {
+    parseCommandLine(arguments);  // the same checks as on the command line
+  } catch (const std::invalid_argument& error) {
+    // Told as the setting it is, not as the option it is read as: "scale must be 1 to 8".
+    const std::string message = error.what();
+    const std::string option = "--" + key;
+    throw std::invalid_argument(message.rfind(option, 0) == 0 ? message.substr(2) : message);
+  }
   return arguments;
 }
 
@@ -82,7 +87,8 @@ configResult parseConfig(const std::string& text, const std::string& fileName) {
   for (int number = 1; std::getline(lines, line); ++number) {
     std::string content = trimmed(withoutComment(line));
     if (content.empty()) continue;
-    auto where = printableText(fileName) + ":" + std::to_string(number) + ": ";
+    const std::string place = printableText(fileName) + ":" + std::to_string(number);
+    const std::string where = place + ": ";
     auto equals = content.find('=');
     if (equals == std::string::npos) {
       result.warnings.push_back(where + "expected 'key = value', not " + quotedText(content) +
@@ -90,9 +96,10 @@ configResult parseConfig(const std::string& text, const std::string& fileName) {
       continue;
     }
     try {
-      auto arguments = argumentsForSetting(trimmed(content.substr(0, equals)),
-                                           trimmed(content.substr(equals + 1)));
+      const std::string key = trimmed(content.substr(0, equals));
+      auto arguments = argumentsForSetting(key, trimmed(content.substr(equals + 1)));
       result.arguments.insert(result.arguments.end(), arguments.begin(), arguments.end());
+      if (key == "data" || key == "screenshots") result.origins[key] = place;
     } catch (const std::invalid_argument& error) {
       result.warnings.push_back(where + error.what() + kSkipped);
     }
@@ -112,12 +119,10 @@ configResult readConfigFile(const std::filesystem::path& path) {
   if (!std::filesystem::exists(status)) return {};
   const std::string shown = printableText(path.string());
   if (std::filesystem::is_directory(status))
-    return {{}, {shown + " is a folder, not a settings file (its settings are not read)"}};
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  if (file) text << file.rdbuf();
-  if (!file || file.bad()) return {{}, {shown + ": cannot read it (" + std::strerror(errno) + ")"}};
-  return parseConfig(text.str(), path.string());
+    return {{}, {shown + " is a folder, not a settings file (its settings are not read)"}, {}};
+  const fileRead file = readRegularFile(path, kLargestSettingsFile);
+  if (!file.ok()) return {{}, {shown + ": " + file.problem + "; its settings are not read"}, {}};
+  return parseConfig(std::string(file.bytes->begin(), file.bytes->end()), path.string());
 }
 
 configResult readUserConfig() {

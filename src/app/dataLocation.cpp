@@ -101,7 +101,7 @@ dataLocation findDataDirectory(const std::optional<std::string>& given,
   return location;
 }
 
-std::string describeMissingData(const dataLocation& location) {
+std::string describeMissingData(const dataLocation& location, const std::string& source) {
   std::string places;
   for (std::size_t i = 0; i < location.tried.size(); ++i) {
     places += (places.empty() ? "" : ", ") + gameImageIn(location.tried[i]);
@@ -109,10 +109,11 @@ std::string describeMissingData(const dataLocation& location) {
   }
   std::string demos;
   for (const auto& demo : location.demoTried) demos += (demos.empty() ? "" : " or ") + shown(demo);
+  const bool fromOption = source.rfind("--", 0) == 0;
   return "no game image found: " + places +
-         (demos.empty() ? "" : "; no demo data set in " + demos) +
-         "; copy the game's data files into one of these folders or point the engine at them "
-         "with --data DIR";
+         (demos.empty() ? "" : "; no demo data set in " + demos) + "; copy the game's data files " +
+         (location.tried.size() > 1 ? "into one of these folders" : "into that folder") +
+         (fromOption ? " or name another with --data DIR" : " or change that setting");
 }
 
 std::string describeDemoFallback(const dataLocation& location) {
@@ -121,6 +122,13 @@ std::string describeDemoFallback(const dataLocation& location) {
     places += (places.empty() ? "" : " or ") + gameImageIn(candidate);
   return "no game image in " + places + "; showing the demo data set in " +
          shown(location.directory.value_or(""));
+}
+
+std::filesystem::path programFolder(const char* argv0) {
+  std::error_code error;
+  auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error && argv0 != nullptr) program = std::filesystem::absolute(argv0, error);
+  return program.parent_path();
 }
 
 std::vector<std::filesystem::path> demoDataFolders(const std::filesystem::path& programFolder,

@@ -29,10 +29,14 @@ bool holdsGameImage(const std::filesystem::path& directory);
 // no game image (or only in a disk folder, where it is not read); none when it holds one.
 std::optional<std::string> dataFolderProblem(const std::filesystem::path& directory);
 
-// "no game image found: DIR/Game (DIR is empty), ...; copy ... or ... --data DIR"
-std::string describeMissingData(const dataLocation& location);
+// "no game image found: DIR/Game (DIR is empty), ...; copy ... or ... --data DIR". source is
+// where the folder was named: an option ("--data", or by default), or a settings file's line.
+std::string describeMissingData(const dataLocation& location, const std::string& source = "--data");
 // "no game image in DIR/Game, ...; showing the demo data set in DEMO"
 std::string describeDemoFallback(const dataLocation& location);
+
+// The folder of the running program, where the demo data set is looked for.
+std::filesystem::path programFolder(const char* argv0);
 
 // The places of the demo data set for a program in that folder: the installed one
 // (PREFIX/share/sablewind/demo-data beside PREFIX/bin), then the build folder's.

@@ -23,6 +23,7 @@ constexpr namedKey kNamedKeys[] = {
     {"lctrl", SDLK_LCTRL, "left Ctrl", nullptr},
     {"space", SDLK_SPACE, "Space", nullptr},
     {"return", SDLK_RETURN, "Enter", nullptr},
+    {"enter", SDLK_RETURN, "Enter", nullptr},
     {"ralt", SDLK_RALT, "right Alt", nullptr},
     {"lalt", SDLK_LALT, "left Alt", nullptr},
     {"rshift", SDLK_RSHIFT, "right Shift", nullptr},

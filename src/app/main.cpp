@@ -1,18 +1,22 @@
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
-#include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/commandLine.h"
 #include "app/configFile.h"
 #include "app/dataLocation.h"
+#include "app/faultMessage.h"
 #include "app/keyNames.h"
 #include "app/outputPlaces.h"
-#include "data/dataError.h"
+#include "app/printableText.h"
+#include "app/startErrorBox.h"
 #include "engine/display.h"
 #include "engine/engine.h"
 #include "engine/frameDriver.h"
@@ -54,33 +58,39 @@ engineSettings settingsFrom(const commandLine& options, const std::string& dataD
   return settings;
 }
 
-// One line on stderr for what stopped the run; the exit status.
-int reportFailure(std::exception_ptr fault) {
-  try {
-    std::rethrow_exception(fault);
-  } catch (const dataError& error) {
-    std::fprintf(stderr, "sablewind: cannot read the game's data: %s\n", error.what());
-  } catch (const displayError& error) {
-    std::fprintf(stderr, "sablewind: %s\n", error.what());
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "sablewind: %s\n", error.what());
-  }
+// False for a run without a window (--headless), whose errors are never shown in a message box
+// (startErrorBox.h): such a run is a script's, and a box would wait for an answer.
+bool windowWanted = true;
+
+// The one line on stderr (and in a message box where nobody reads stderr) for what stopped the
+// run; the exit status.
+int stopWith(const std::string& message) {
+  std::fprintf(stderr, "sablewind: %s\n", message.c_str());
+  if (windowWanted) showStartErrorBox(message);
   return kExitFailure;
 }
 
-// The folder of the running program, where the demo data set is looked for.
-std::filesystem::path programFolder(const char* argv0) {
-  std::error_code error;
-  auto program = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) program = std::filesystem::absolute(argv0, error);
-  return program.parent_path();
+int reportFailure(std::exception_ptr fault) {
+  return stopWith(faultMessage(fault, "cannot read the game's data: "));
 }
 
-// Throws std::runtime_error when a place the run writes to cannot be written.
+// How a folder setting is named in messages: "--data 'x'" or "FILE:LINE: data = 'x'".
+std::string namedSetting(const std::string& source, const std::string& key,
+                         const std::string& value) {
+  if (source.rfind("--", 0) == 0) return source + " " + quotedText(value);
+  return source + ": " + key + " = " + quotedText(value);
+}
+
+// Throws std::runtime_error when a place the run writes to cannot be written. A screenshot
+// folder that cannot be written is a warning: the run goes on, and F12 says why it cannot.
 void checkOutputPlaces(const commandLine& options) {
   if (options.dumpPath) checkDumpPlace(*options.dumpPath, "--dump");
   if (options.dumpShownPath) checkDumpPlace(*options.dumpShownPath, "--dump-shown");
-  if (options.screenshotDirectory) prepareScreenshotFolder(*options.screenshotDirectory);
+  if (!options.screenshotDirectory) return;
+  const std::string what =
+      namedSetting(options.screenshotSource, "screenshots", *options.screenshotDirectory);
+  if (auto problem = screenshotFolderProblem(*options.screenshotDirectory, what))
+    std::fprintf(stderr, "sablewind: warning: %s; F12 cannot take screenshots\n", problem->c_str());
 }
 
 // The last frame presented, so that the window shows what --dump writes, and kept as the
@@ -90,12 +100,30 @@ void saveShownPicture(engine& game, const std::string& path) {
   saveDump(*game.display->shownPicture(), path);
 }
 
+// Information goes to stderr: stdout holds nothing but a dump written there ("--dump -"). The
+// page shows its errors from stderr and has no dump on stdout: there information stays on
+// stdout, its log.
+std::FILE* informationStream() {
+#ifdef __EMSCRIPTEN__
+  return stdout;
+#else
+  return stderr;
+#endif
+}
+
 void announceKeys(const engineSettings& settings) {
-  std::printf(
-      "sablewind: fire is %s (--fire KEY chooses another); Esc quits, F12 takes a screenshot, "
-      "Alt+Enter toggles fullscreen\n",
-      settings.fireKeyName.c_str());
-  std::fflush(stdout);
+  std::fprintf(informationStream(),
+               "sablewind: fire is %s (--fire KEY chooses another); Esc quits, F12 takes a "
+               "screenshot, Alt+Enter toggles fullscreen\n",
+               settings.fireKeyName.c_str());
+}
+
+void announceData(const dataLocation& location) {
+  if (location.demo)
+    std::fprintf(informationStream(), "sablewind: %s\n", describeDemoFallback(location).c_str());
+  else
+    std::fprintf(informationStream(), "sablewind: the game's data: %s\n",
+                 printableText(location.directory.value_or("")).c_str());
 }
 
 int runEngine(const commandLine& options, const char* argv0) {
@@ -103,10 +131,12 @@ int runEngine(const commandLine& options, const char* argv0) {
   auto location = findDataDirectory(
       options.dataDirectory, demoDataFolders(programFolder(argv0), SABLEWIND_INSTALLED_DEMO_DATA));
   if (!location.directory) {
-    std::fprintf(stderr, "sablewind: %s\n", describeMissingData(location).c_str());
-    return kExitFailure;
+    const std::string missing = describeMissingData(location, options.dataSource);
+    if (!options.dataDirectory || options.dataSource == "--data") return stopWith(missing);
+    return stopWith(namedSetting(options.dataSource, "data", *options.dataDirectory) + ": " +
+                    missing);
   }
-  if (location.demo) std::printf("sablewind: %s\n", describeDemoFallback(location).c_str());
+  announceData(location);
   setPacing(pacingOf(options));
   const engineSettings settings = settingsFrom(options, *location.directory);
   announceKeys(settings);
@@ -123,24 +153,31 @@ int runEngine(const commandLine& options, const char* argv0) {
   return driveFrames({[game, nextPass] { return nextPass(); }, finish, reportFailure});
 }
 
-// The settings file's arguments come first, so that the command line wins over them.
+// The settings file's settings come first, so that the command line wins over them; each
+// folder it names keeps its file and line for later messages.
 commandLine readOptions(int argc, char** argv) {
   auto config = readUserConfig();
   for (const auto& warning : config.warnings)
     std::fprintf(stderr, "sablewind: warning: %s\n", warning.c_str());
-  auto arguments = config.arguments;
-  arguments.insert(arguments.end(), argv + 1, argv + argc);
-  return parseCommandLine(arguments);
+  commandLine settings = parseCommandLine(config.arguments);
+  if (auto origin = config.origins.find("data"); origin != config.origins.end())
+    settings.dataSource = origin->second;
+  if (auto origin = config.origins.find("screenshots"); origin != config.origins.end())
+    settings.screenshotSource = origin->second;
+  return parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), std::move(settings));
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// The run from the command line to its exit status; whatever is thrown on the way ends in one
+// line.
+int runProgram(int argc, char** argv) {
+  // A command line too broken to read still says whether it asked for no window.
+  windowWanted = std::find(argv + 1, argv + argc, std::string_view("--headless")) == argv + argc;
   commandLine options;
   try {
     options = readOptions(argc, argv);
   } catch (const std::invalid_argument& error) {
-    std::fprintf(stderr, "sablewind: %s\n%s", error.what(), usageText().c_str());
+    std::fputs(usageErrorLine(error.what()).c_str(), stderr);
+    if (windowWanted) showStartErrorBox(error.what());
     return kExitUsage;
   }
   if (options.help) {
@@ -151,8 +188,15 @@ int main(int argc, char** argv) {
     std::printf("sablewind %s\n", SABLEWIND_VERSION);
     return kExitOk;
   }
+  windowWanted = !options.headless;
+  return runEngine(options, argv[0]);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
   try {
-    return runEngine(options, argv[0]);
+    return runProgram(argc, argv);
   } catch (...) {
     return reportFailure(std::current_exception());
   }

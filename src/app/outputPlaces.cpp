@@ -17,21 +17,23 @@ std::string shown(const std::filesystem::path& path) {
   return quotedText(path.string());
 }
 
-void requireWritableFolder(const std::filesystem::path& folder, const std::string& what) {
+std::optional<std::string> writableFolderProblem(const std::filesystem::path& folder,
+                                                 const std::string& what) {
   std::error_code error;
   const auto status = std::filesystem::status(folder, error);
   if (!std::filesystem::exists(status))
-    throw std::runtime_error(what + ": the folder " + shown(folder) + " does not exist");
+    return what + ": the folder " + shown(folder) + " does not exist";
   if (!std::filesystem::is_directory(status))
-    throw std::runtime_error(what + ": " + shown(folder) + " is not a folder");
+    return what + ": " + shown(folder) + " is not a folder";
   if (access(folder.c_str(), W_OK | X_OK) != 0)
-    throw std::runtime_error(what + ": cannot write into " + shown(folder) + " (" +
-                             std::strerror(errno) + ")");
+    return what + ": cannot write into " + shown(folder) + " (" + std::strerror(errno) + ")";
+  return std::nullopt;
 }
 
 }  // namespace
 
 void checkDumpPlace(const std::filesystem::path& path, const std::string& option) {
+  if (path == "-") return;
   const std::string what = option + " " + shown(path);
   std::error_code error;
   const auto status = std::filesystem::status(path, error);
@@ -42,16 +44,16 @@ void checkDumpPlace(const std::filesystem::path& path, const std::string& option
   if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
     throw std::runtime_error(what + ": that is not a file, a character device or a FIFO");
   const auto folder = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
-  requireWritableFolder(folder, what);
+  if (auto problem = writableFolderProblem(folder, what)) throw std::runtime_error(*problem);
 }
 
-void prepareScreenshotFolder(const std::filesystem::path& folder) {
-  const std::string what = "--screenshots " + shown(folder);
+std::optional<std::string> screenshotFolderProblem(const std::filesystem::path& folder,
+                                                   const std::string& what) {
   std::error_code error;
   if (!std::filesystem::exists(std::filesystem::symlink_status(folder, error)) &&
       !std::filesystem::create_directories(folder, error) && error)
-    throw std::runtime_error(what + ": cannot create the folder (" + error.message() + ")");
-  requireWritableFolder(folder, what);
+    return what + ": cannot create the folder (" + error.message() + ")";
+  return writableFolderProblem(folder, what);
 }
 
 }  // namespace Sablewind

@@ -1,5 +1,6 @@
 #include "app/printableText.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace Sablewind {
@@ -47,9 +48,15 @@ std::string printableText(const std::string& text) {
 }
 
 std::string quotedText(const std::string& text) {
+  // Cut before a whole character, never inside one.
+  std::size_t cut = std::min(text.size(), kLongestQuoted);
+  while (cut < text.size() && cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+    --cut;
   std::string quoted(1, '\'');
-  quoted += printableText(text);
+  quoted += printableText(text.substr(0, cut));
+  if (cut < text.size()) quoted += "...";
   quoted += '\'';
+  if (cut < text.size()) quoted += " (" + std::to_string(text.size()) + " bytes)";
   return quoted;
 }
 

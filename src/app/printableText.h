@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace Sablewind {
@@ -9,7 +10,9 @@ namespace Sablewind {
 // is. For quoting what a user wrote in a one-line message.
 std::string printableText(const std::string& text);
 
-// The printable text in single quotes: 'name'.
+// The printable text in single quotes: 'name'. A text longer than kLongestQuoted bytes (a value
+// pasted by mistake, a file's whole content) is cut there: 'first bytes...' (N bytes).
+inline constexpr std::size_t kLongestQuoted = 200;
 std::string quotedText(const std::string& text);
 
 }  // namespace Sablewind

@@ -7,6 +7,7 @@ namespace Sablewind {
 
 namespace {
 
+const char* warningProgram = "sablewind";
 bool onlyOnce = false;
 
 std::set<std::string>& givenLines() {
@@ -19,7 +20,11 @@ std::set<std::string>& givenLines() {
 void warnAboutData(const std::string& file, const std::string& reason) {
   const std::string line = file + ": " + reason;
   if (onlyOnce && !givenLines().insert(line).second) return;
-  std::fprintf(stderr, "sablewind: warning: %s\n", line.c_str());
+  std::fprintf(stderr, "%s: warning: %s\n", warningProgram, line.c_str());
+}
+
+void setWarningProgram(const char* name) {
+  warningProgram = name;
 }
 
 void warnEachOnlyOnce() {

@@ -58,18 +58,6 @@ class descriptor {
   int fd_;
 };
 
-// 0 or the error of the first write that failed.
-int writeAll(int fd, std::span<const uint8_t> bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written < 0) return errno;
-    if (written == 0) return EIO;
-    bytes = bytes.subspan(static_cast<std::size_t>(written));
-  }
-  return 0;
-}
-
 std::string temporaryName() {
   static std::mt19937_64 random{std::random_device{}()};
   static constexpr char kCharacters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
@@ -85,7 +73,7 @@ writeResult writeThrough(const std::filesystem::path& shown, const std::filesyst
                          std::span<const uint8_t> bytes) {
   descriptor out(::open(place.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
   if (!out.valid()) return cannotWrite(shown, errno);
-  int error = writeAll(out.get(), bytes);
+  int error = writeAllBytes(out.get(), bytes);
   const int closeError = out.close();
   if (error == 0) error = closeError;
   return error == 0 ? writeResult{} : cannotWrite(shown, error);
@@ -108,7 +96,7 @@ writeResult writeBeside(const std::filesystem::path& shown, const std::filesyste
     if (!out.valid() && errno != EEXIST) return cannotWrite(shown, errno);
   }
   if (!out.valid()) return cannotWrite(shown, EEXIST);
-  int error = writeAll(out.get(), bytes);
+  int error = writeAllBytes(out.get(), bytes);
   if (error == 0 && replaced != nullptr && ::fchmod(out.get(), replaced->st_mode & 07777) != 0)
     error = errno;
   const int closeError = out.close();
@@ -156,6 +144,17 @@ writeResult writeAt(const std::filesystem::path& shown, const std::filesystem::p
 }
 
 }  // namespace
+
+int writeAllBytes(int fd, std::span<const uint8_t> bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0) return errno;
+    if (written == 0) return EIO;
+    bytes = bytes.subspan(static_cast<std::size_t>(written));
+  }
+  return 0;
+}
 
 writeResult writeOutputFile(const std::filesystem::path& path, std::span<const uint8_t> bytes,
                             outputLinks links) {

@@ -29,4 +29,8 @@ struct writeResult {
 writeResult writeOutputFile(const std::filesystem::path& path, std::span<const uint8_t> bytes,
                             outputLinks links = outputLinks::follow);
 
+// Writes all the bytes to an open file, going on after short writes and interrupts: 0, or the
+// error of the first write that failed.
+int writeAllBytes(int fd, std::span<const uint8_t> bytes);
+
 }  // namespace Sablewind

@@ -26,8 +26,12 @@ bool engine::onKeyReleased(const SDL_keysym& key) {
   if (key.sym == kQuitKey) return false;
   if (key.sym != kScreenshotKey) return true;
   try {
-    std::printf("%s\n", saveScreenshot().c_str());
-    std::fflush(stdout);
+    // Natively stdout holds nothing but a dump written there; the page's log is its stdout.
+#ifdef __EMSCRIPTEN__
+    std::printf("sablewind: screenshot: %s\n", saveScreenshot().c_str());
+#else
+    std::fprintf(stderr, "sablewind: screenshot: %s\n", saveScreenshot().c_str());
+#endif
   } catch (const std::exception& error) {
     std::fprintf(stderr, "sablewind: warning: no screenshot: %s\n", error.what());
   }

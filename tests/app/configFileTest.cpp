@@ -4,6 +4,7 @@
 
 #include "app/commandLine.h"
 #include "app/configFile.h"
+#include "app/printableText.h"
 #include "support/temporaryDirectory.h"
 
 namespace Sablewind {
@@ -30,8 +31,10 @@ TEST(configFile, turnsSettingsIntoArgumentsAndReportsBadLinesByNumber) {
   ASSERT_EQ(result.warnings.size(), 4u);
   EXPECT_EQ(result.warnings[0].rfind("sablewind.cfg:8: ", 0), 0u) << result.warnings[0];
   EXPECT_NE(result.warnings[1].find(":9: unknown setting 'colour'"), std::string::npos);
-  EXPECT_NE(result.warnings[2].find(":10: --scale must be 1 to 8"), std::string::npos);
+  EXPECT_NE(result.warnings[2].find(":10: scale must be 1 to 8"), std::string::npos);
   EXPECT_NE(result.warnings[3].find(":11: fullscreen must be"), std::string::npos);
+  for (const auto& warning : result.warnings)
+    EXPECT_EQ(warning.find("--"), std::string::npos) << "told as an option: " << warning;
 }
 
 TEST(configFile, aspectAsASwitchOrAModeAndThePacing) {
@@ -53,8 +56,8 @@ TEST(configFile, aspectAsASwitchOrAModeAndThePacing) {
   auto bad = parseConfig("aspect = blurry\npacing = soon\n", "cfg");
   EXPECT_TRUE(bad.arguments.empty());
   ASSERT_EQ(bad.warnings.size(), 2u);
-  EXPECT_NE(bad.warnings[0].find(":1: --aspect must be nearest, smooth or off"), std::string::npos);
-  EXPECT_NE(bad.warnings[1].find(":2: --pacing must be sleep or clock"), std::string::npos);
+  EXPECT_NE(bad.warnings[0].find(":1: aspect must be nearest, smooth or off"), std::string::npos);
+  EXPECT_NE(bad.warnings[1].find(":2: pacing must be sleep or clock"), std::string::npos);
   // The command line wins: --aspect off undoes the file's aspect = true.
   auto arguments = parseConfig("aspect = true\n", "cfg").arguments;
   arguments.insert(arguments.end(), {"--aspect", "off", "2"});
@@ -91,7 +94,7 @@ TEST(configFile, byteOrderMarkTrailingCommentsAndTheHomeFolderAsUsersExpect) {
       "/home/player", "--fullscreen"};
   EXPECT_EQ(result.arguments, arguments);
   ASSERT_EQ(result.warnings.size(), 1u);
-  EXPECT_NE(result.warnings[0].find("cfg:4: --fire: unknown key 'space#"), std::string::npos)
+  EXPECT_NE(result.warnings[0].find("cfg:4: fire: unknown key 'space#"), std::string::npos)
       << result.warnings[0];
   setenv("HOME", previousHome.c_str(), 1);
 }
@@ -119,6 +122,27 @@ TEST(configFile, aFolderOrAnUnreadableFileInItsPlaceIsOneWarning) {
   const uint8_t text[] = {'s', 'c', 'a', 'l', 'e', '=', '4'};
   auto path = home.write("sablewind.cfg", text);
   EXPECT_EQ(readConfigFile(path).arguments, (std::vector<std::string>{"--scale", "4"}));
+}
+
+// A value pasted by mistake (a whole file on one line) is not echoed whole: the warning stays
+// one short line that says how long the value was.
+TEST(configFile, aLongValueIsCutInItsWarning) {
+  const std::string value(100000, 'x');
+  auto result = parseConfig("fire = " + value + "\nscale = \xC3\xA9" + std::string(300, 'y'),
+                            "sablewind.cfg");
+  ASSERT_EQ(result.warnings.size(), 2u);
+  for (const auto& warning : result.warnings) EXPECT_LT(warning.size(), 600u) << warning;
+  EXPECT_NE(result.warnings[0].find("'" + std::string(kLongestQuoted, 'x') + "...' (100000 bytes)"),
+            std::string::npos)
+      << result.warnings[0];
+  EXPECT_NE(result.warnings[1].find("(302 bytes)"), std::string::npos) << result.warnings[1];
+}
+
+// The folders the file names keep their line, for the messages when they are used.
+TEST(configFile, foldersKeepTheLineThatNamedThem) {
+  auto result = parseConfig("data = a\nscale = 2\nscreenshots = s\ndata = b\n", "my.cfg");
+  EXPECT_EQ(result.origins, (std::map<std::string, std::string>{{"data", "my.cfg:4"},
+                                                                {"screenshots", "my.cfg:3"}}));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "authoring/demo/demoDataSet.h"
 #include "graphics/pngFile.h"
+#include "support/engineOutput.h"
 #include "support/runProgram.h"
 #include "support/temporaryDirectory.h"
 
@@ -89,7 +90,7 @@ TEST_P(demoRenderTest, showsThePinnedPicture) {
       command, {"SDL_VIDEODRIVER=dummy", "XDG_CONFIG_HOME=" + output.path().string()},
       output.path().string());
   ASSERT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_EQ(result.err.find("sablewind: "), std::string::npos) << result.err;  // no warnings
+  EXPECT_EQ(testing::withoutStartLines(result.err), "") << "no warnings";
   const rgbPicture picture = readPng(dump);
   ASSERT_EQ(picture.width, 640);
   ASSERT_EQ(picture.height, 400);

@@ -16,6 +16,7 @@
 #include "data/gameImage.h"
 #include "data/packedFile.h"
 #include "graphics/pngFile.h"
+#include "support/engineOutput.h"
 #include "support/runProgram.h"
 #include "support/temporaryDirectory.h"
 
@@ -222,6 +223,7 @@ runOutcome runWith(const fault& change, const scene& shown, const std::string& c
       {"SDL_VIDEODRIVER=dummy", "XDG_CONFIG_HOME=" + folder.path().string(),
        "LSAN_OPTIONS=suppressions=" SABLEWIND_TEST_SOURCE_DIR "/lsan.supp:print_suppressions=0"},
       folder.path().string());
+  outcome.result.err = testing::withoutStartLines(outcome.result.err);
   if (fs::exists(folder.path() / "frame.png")) outcome.frame = readPng(folder.path() / "frame.png");
   outcome.dataUnchanged = snapshot(data) == before;
   return outcome;

@@ -43,8 +43,8 @@ run_installed() {
     { cat "$folder/err.log"; fail "the installed program failed in an empty folder"; }
   local demo
   demo="$(cd "$bin/../share/sablewind/demo-data" && pwd)"
-  grep -q "showing the demo data set in $demo" "$folder/out.log" ||
-    { cat "$folder/out.log"; fail "the program does not say that it shows the demo in $demo"; }
+  grep -q "showing the demo data set in $demo" "$folder/err.log" ||
+    { cat "$folder/err.log"; fail "the program does not say that it shows the demo in $demo"; }
   shown="$(python3 -c 'import struct,sys; d=open(sys.argv[1],"rb").read(24); print("%dx%d" % struct.unpack(">II", d[16:24]))' "$folder/shot.png")"
   [ "$shown" = "640x400" ] || fail "the dump is $shown"
   [ "$(ls -A "$folder/home")" = "" ] || fail "the run wrote into the home folder"

@@ -72,13 +72,14 @@ class engineRun:
 
     def screenshot(self, window_id, timeout=20):
         """Takes an F12 screenshot and reads it: the back buffer as the window shows it."""
-        before = self.output().count("\n")
+        said = "sablewind: screenshot: "
+        before = self.errors().count(said)
         self.server.keys("key", "--window", window_id, "F12")
         deadline = time.time() + timeout
         while time.time() < deadline:
-            lines = self.output().splitlines()
+            lines = [line for line in self.errors().splitlines() if line.startswith(said)]
             if len(lines) > before and lines[-1].endswith(".png"):
-                return read_png(os.path.join(self.folder.name, lines[-1]))
+                return read_png(os.path.join(self.folder.name, lines[-1][len(said):]))
             time.sleep(0.02)
         raise RuntimeError("F12 wrote no screenshot; standard output %r, errors %r" % (self.output(), self.errors()))
 
@@ -209,8 +210,8 @@ def mouse_motion():
         window_id, title, _, _ = run.window()
         if "fire: Space" not in title:
             raise RuntimeError("the title %r does not name the fire key" % title)
-        if "fire is Space" not in run.output():
-            raise RuntimeError("standard output does not name the fire key: %r" % run.output())
+        if "fire is Space" not in run.errors():
+            raise RuntimeError("standard error does not name the fire key: %r" % run.errors())
         server.capture_when_still(window_id)
         moves = []
         for i in range(1000):
@@ -405,9 +406,9 @@ def paused_while_unmapped():
             server.run(["xdotool", "windowmap", "--sync", window_id])
             if pauses:
                 deadline = time.time() + 10
-                while time.time() < deadline and not run.output().rstrip().endswith(".png"):
+                while time.time() < deadline and not run.errors().endswith(".png"):
                     time.sleep(0.05)
-                if not run.output().rstrip().endswith(".png"):
+                if not run.errors().endswith(".png"):
                     raise RuntimeError("--pacing clock did not go on once the window was mapped again")
             run.quit()
             notes.append("--pacing %s: %s" % (pacing, "paused while unmapped, went on once mapped"

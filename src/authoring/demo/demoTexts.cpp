@@ -26,11 +26,12 @@ std::vector<std::vector<textRecord>> demoTextScreens() {
       {centred(92, "WELL FOUGHT!"), centred(108, "THE GATE IS OPEN")},
       {centred(92, "LEVEL COMPLETE"), centred(108, "ON TO THE NEXT WIND")},
       {centred(92, "THE SABLE WIND FALLS SILENT."), centred(108, "THE VALE IS FREE.")},
-      {centred(16, "* HOW TO PLAY *"), at(40, 5, "ARROW KEYS   MOVE THE HERO"),
-       at(52, 5, "RIGHT CTRL   FIRE"), at(76, 5, "EACH RELEASE OF FIRE TAKES"),
+      // What the engine does with the keys, and no more: the arrows move nobody.
+      {centred(16, "* HOW IT WORKS *"), at(40, 5, "RIGHT CTRL   FIRE"),
+       at(52, 5, "ARROW KEYS   NOT USED"), at(76, 5, "EACH RELEASE OF FIRE TAKES"),
        at(88, 5, "YOU TO THE NEXT ROOM."), at(112, 5, "CHOOSE A LEVEL FROM 1 TO 6"),
        at(124, 5, "ON THE COMMAND LINE:"), at(136, 9, "SABLEWIND 4"),
-       centred(168, "GOOD LUCK, WANDERER.")},
+       centred(168, "THE HERO WAITS IN PLACE.")},
       {centred(8, "* SABLEWIND *", kWindowColumns), at(28, 2, "WHEN THE SABLE WIND ROSE,"),
        at(40, 2, "THE SIX GATES OF THE VALE"), at(52, 2, "FELL TO THE GOBLIN HOST."),
        at(72, 2, "TAKE UP YOUR SWORD: WALK"), at(84, 2, "THE WALLS, THE CRYPT, THE"),
@@ -42,7 +43,7 @@ std::vector<std::vector<textRecord>> demoTextScreens() {
        at(104, 6, "1  THE OUTER WALLS"), at(116, 6, "2  THE SUNKEN CRYPT"),
        at(128, 6, "3  THE GREENWOOD"), at(140, 6, "4  THE FROZEN PASS"),
        at(152, 6, "5  THE EMBER FORGE"), at(164, 6, "6  THE SABLE TOWER"),
-       centred(196, "THANK YOU FOR PLAYING!")},
+       centred(196, "THANK YOU FOR LOOKING!")},
   };
 }
 

@@ -112,11 +112,8 @@ int main(int argc, char** argv) {
   try {
     exitCode = Sablewind::tool::dispatch(argc, argv);
   } catch (...) {
-    std::fprintf(stderr,
-                 "sablewind-tool: %s
-                 ",
-                 Sablewind::faultMessage(std::current_exception())
-                     .c_str());
+    std::fprintf(stderr, "sablewind-tool: %s\n",
+                 Sablewind::faultMessage(std::current_exception()).c_str());
   }
   Sablewind::tool::endIfStopped();
   return exitCode;

@@ -101,6 +101,7 @@ constexpr optionRule kOptions[] = {
     {"--headless", nullptr, [](commandLine& c) { c.headless = true; }, nullptr},
     {"--fullscreen", nullptr, [](commandLine& c) { c.fullscreen = true; }, nullptr},
     {"--windowed", nullptr, [](commandLine& c) { c.fullscreen = false; }, nullptr},
+    {"--skip-logos", nullptr, [](commandLine& c) { c.skipLogos = true; }, nullptr},
     {"--data", nullptr, nullptr,
      [](commandLine& c, const std::string& v) { c.dataDirectory = parsePath("--data", v); }},
     {"--mod", nullptr, nullptr,
@@ -208,6 +209,7 @@ std::string usageText() {
          "  --scale N|auto    window N times 640 x 400 (1 to 8), or the largest that fits\n"
          "  --fullscreen      start in fullscreen (Alt+Enter toggles it)\n"
          "  --windowed        start in a window, whatever the settings file says\n"
+         "  --skip-logos      start at the level's title picture, without the logos\n"
          "  --aspect [MODE]   the picture in the proportions of a 4:3 screen (640 x 480 times\n"
          "                    the scale): nearest (the default: every row a back-buffer row),\n"
          "                    smooth (sharp bilinear) or off (square pixels)\n"
@@ -229,7 +231,8 @@ std::string usageText() {
          "keys: the fire key steps on, Esc quits, F12 takes a screenshot, Alt+Enter toggles\n"
          "fullscreen\n"
          "settings file: $XDG_CONFIG_HOME/sablewind/sablewind.cfg (key = value lines: data,\n"
-         "scale, fullscreen, aspect, pacing, fire, screenshots); the command line wins over it\n";
+         "scale, fullscreen, skip-logos, aspect, pacing, fire, screenshots); the command line wins "
+         "over it\n";
 }
 
 }  // namespace Sablewind

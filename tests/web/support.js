@@ -28,6 +28,8 @@ const TYPES = {
   '.css': 'text/css',
   '.wasm': 'application/wasm',
   '.json': 'application/json',
+  '.webmanifest': 'application/manifest+json',
+  '.png': 'image/png',
 };
 
 // The page's folder over HTTP on a free port of 127.0.0.1, as a static host would serve it.

@@ -41,7 +41,7 @@ const SCROLL_KEYS = ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', ' ', 'Pa
 // a command line alone never starts a download.
 const SCREENSHOT_WINDOW_MS = 5000;
 // The same query as the stylesheet's: the controls beside the picture.
-const SIDE_BY_SIDE = '(orientation: landscape) and (max-height: 600px)';
+const SIDE_BY_SIDE = '(orientation: landscape) and (max-height: 540px)';
 
 const element = (id) => document.getElementById(id);
 const parameters = new URLSearchParams(location.search);
@@ -369,10 +369,13 @@ function cleanPath(path) {
 }
 
 // The folder input names each file with the picked folder first: that folder is the data
-// directory itself.
+// directory itself. The file's own name ends the path: the relative path shows a backslash in a
+// name as one more folder ("Game\\x" as "Game/x").
 function filesOfInput(fileList) {
   return [...fileList].map((file) => {
-    const parts = cleanPath(file.webkitRelativePath || file.name).split('/');
+    const relative = file.webkitRelativePath || file.name;
+    const folders = cleanPath(relative.slice(0, Math.max(0, relative.length - file.name.length)));
+    const parts = [...folders.split('/').filter((part) => part !== ''), file.name];
     return { path: parts.length > 1 ? parts.slice(1).join('/') : parts[0], file };
   });
 }

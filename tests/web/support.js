@@ -53,7 +53,12 @@ export async function serveSite() {
     }
   });
   await new Promise((done) => server.listen(0, '127.0.0.1', done));
-  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() };
+  // Closed, it takes no more requests, on open connections either (as a host gone away).
+  const close = () => {
+    server.close();
+    server.closeAllConnections();
+  };
+  return { url: `http://127.0.0.1:${server.address().port}/`, close };
 }
 
 // Headless Chromium with a profile of its own. The sandbox needs a user other than root.

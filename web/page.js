@@ -198,7 +198,8 @@ function pictureSpace() {
   if (window.matchMedia(SIDE_BY_SIDE).matches)
     return [width - element('side').offsetWidth - 8, window.innerHeight - 16];
   // Below the picture: the status line and the controls; the lines under them may scroll.
-  const others = element('controls').getBoundingClientRect().bottom - screen.getBoundingClientRect().bottom;
+  const others =
+    element('controls').getBoundingClientRect().bottom - screen.getBoundingClientRect().bottom;
   return [width, Math.max(window.innerHeight - others - 24, window.innerHeight * 0.45)];
 }
 
@@ -251,7 +252,9 @@ function keepPicture(use, name, image) {
     return;
   }
   if (performance.now() - screenshotAsked > SCREENSHOT_WINDOW_MS) {
-    log(`Screenshot ${name} not downloaded: the page downloads one only when you press P or Screenshot.`);
+    log(
+      `Screenshot ${name} not downloaded: the page downloads one only when you press P or Screenshot.`,
+    );
     return;
   }
   screenshotAsked = -Infinity;
@@ -475,7 +478,9 @@ async function addModFolder(picked, name) {
   const { files, leftOut } = await readPicked(picked);
   chosen.mods = [...chosen.mods, { name, files, leftOut, when: new Date().toISOString() }];
   await pickedStore.save('mods', chosen.mods).catch((error) => {
-    log(`This browser cannot keep your mod folder (${error?.message ?? error}); it is used for this visit only.`);
+    log(
+      `This browser cannot keep your mod folder (${error?.message ?? error}); it is used for this visit only.`,
+    );
   });
   await startChosen();
 }
@@ -523,12 +528,16 @@ function writeFiles(fs, root, files) {
   if (failed.length > 0) showNotice(`Left out, the rest is used: ${failed.join(', ')}.`);
 }
 
-// The listeners the engine's SDL adds to the window and the document while a run starts; they
-// are taken off when the run stops, so that an old run neither hears the page nor stays in memory.
+// The listeners the engine's SDL adds to the window and the document while a run starts, and
+// the globals its runtime makes (its stand-in for setImmediate, whose messages only that run's
+// listener takes); they go when the run stops, so that an old run neither hears the page nor
+// stays in memory, and the next run makes its own.
 let engineListeners = [];
+let engineGlobals = [];
 
 function listenersAddedDuring(work) {
   const targets = [window, document];
+  const globals = new Set(Object.getOwnPropertyNames(window));
   for (const target of targets) {
     target.addEventListener = function (type, listener, options) {
       engineListeners.push({ target, type, listener, options });
@@ -539,6 +548,7 @@ function listenersAddedDuring(work) {
     return work();
   } finally {
     for (const target of targets) delete target.addEventListener;
+    engineGlobals = Object.getOwnPropertyNames(window).filter((name) => !globals.has(name));
   }
 }
 
@@ -550,6 +560,8 @@ function stopEngine() {
   for (const { target, type, listener, options } of engineListeners)
     target.removeEventListener(type, listener, options);
   engineListeners = [];
+  for (const name of engineGlobals) delete window[name];
+  engineGlobals = [];
   const old = element('canvas');
   const fresh = old.cloneNode(false);
   const hadFocus = document.activeElement === old;
@@ -581,7 +593,8 @@ function runEnded(started, status) {
 }
 
 function describeData(data) {
-  const mods = data.mods.length > 0 ? `, with ${plural(data.mods.length, 'mod folder')} over it` : '';
+  const mods =
+    data.mods.length > 0 ? `, with ${plural(data.mods.length, 'mod folder')} over it` : '';
   if (data.root === DEMO_ROOT) return `the demo data set${mods}`;
   const game = chosen.game;
   const day = new Date(game.when).toLocaleDateString();
@@ -597,7 +610,10 @@ async function startRun(data, factoryName = 'createSablewind', words = commandLi
   element('error').hidden = true;
   element('source').textContent = `Playing ${describeData(data)}.`;
   element('fire-line').textContent = keyLine(words);
-  const leftOut = [data.root === GAME_ROOT ? chosen.game.leftOut : [], ...data.mods.map((mod) => mod.leftOut)].flat();
+  const leftOut = [
+    data.root === GAME_ROOT ? chosen.game.leftOut : [],
+    ...data.mods.map((mod) => mod.leftOut),
+  ].flat();
   showNotice(leftOutNotice(leftOut));
   showProgress('Starting the engine');
   const canvas = element('canvas');
@@ -609,7 +625,9 @@ async function startRun(data, factoryName = 'createSablewind', words = commandLi
     preRun: [
       (instance) => {
         writeFiles(instance.FS, data.root, data.files);
-        data.mods.forEach((mod, index) => writeFiles(instance.FS, `${MODS_ROOT}/${index + 1}`, mod.files));
+        data.mods.forEach((mod, index) =>
+          writeFiles(instance.FS, `${MODS_ROOT}/${index + 1}`, mod.files),
+        );
       },
     ],
     print: (line) => log(line.startsWith('sablewind: fire is ') ? keyLine(words) : line),
@@ -644,7 +662,11 @@ async function startChosen() {
   element('forget').hidden = !chosen.game?.kept;
   element('forget-mods').hidden = chosen.mods.length === 0;
   const files = game ? game.files : await loadDemoFiles();
-  await startRun({ root: game ? GAME_ROOT : DEMO_ROOT, files, mods: chosen.demoForNow ? [] : chosen.mods });
+  await startRun({
+    root: game ? GAME_ROOT : DEMO_ROOT,
+    files,
+    mods: chosen.demoForNow ? [] : chosen.mods,
+  });
 }
 
 // ?bench: the benchmark table, on a page of its own.
@@ -713,7 +735,8 @@ function restartWith(name, value) {
 
 function failedToStart(error) {
   document.title = 'sablewind: the page could not start';
-  element('error-text').textContent = `The page could not start the engine: ${error?.message ?? error}`;
+  element('error-text').textContent =
+    `The page could not start the engine: ${error?.message ?? error}`;
   element('error-found').textContent = '';
   element('play-demo').hidden = true;
   element('forget-failed').hidden = true;
@@ -728,7 +751,9 @@ function picking(work) {
     const name = folderNameOfInput(input.files);
     input.value = '';
     if (picked.length === 0) return;
-    work(picked, name).catch((error) => failedToStart(new Error(`your files could not be read: ${error.message}`)));
+    work(picked, name).catch((error) =>
+      failedToStart(new Error(`your files could not be read: ${error.message}`)),
+    );
   };
 }
 
@@ -737,7 +762,8 @@ function setUpControls() {
   const fire = element('fire');
   const aspect = element('aspect');
   const skipLogos = element('skip-logos');
-  for (const letter of 'abcdefghijklmnopqrstuvwxyz') fire.add(new Option(`the letter ${letter.toUpperCase()}`, letter));
+  for (const letter of 'abcdefghijklmnopqrstuvwxyz')
+    fire.add(new Option(`the letter ${letter.toUpperCase()}`, letter));
   level.value = setting('level', '1');
   fire.value = setting('fire', 'rctrl');
   aspect.value = setting('aspect', 'square');
@@ -755,8 +781,12 @@ function setUpControls() {
   element('fire-button').addEventListener('click', releaseFire);
   element('folder').addEventListener('change', picking(useGameFolder));
   element('mod-folder').addEventListener('change', picking(addModFolder));
-  element('forget').addEventListener('click', () => forgetGameFolder().then(startChosen).catch(failedToStart));
-  element('forget-mods').addEventListener('click', () => forgetMods().then(startChosen).catch(failedToStart));
+  element('forget').addEventListener('click', () =>
+    forgetGameFolder().then(startChosen).catch(failedToStart),
+  );
+  element('forget-mods').addEventListener('click', () =>
+    forgetMods().then(startChosen).catch(failedToStart),
+  );
   element('play-demo').addEventListener('click', () => {
     chosen.demoForNow = true;
     startChosen().catch(failedToStart);
@@ -792,7 +822,8 @@ function setUpControls() {
   window.addEventListener('resize', fitCanvas);
   window.addEventListener('orientationchange', fitCanvas);
   element('page').addEventListener('click', (event) => {
-    if (event.target === element('page') || event.target === element('screen')) element('canvas').focus();
+    if (event.target === element('page') || event.target === element('screen'))
+      element('canvas').focus();
   });
 
   document.addEventListener('dragover', (event) => {
@@ -812,7 +843,9 @@ function setUpControls() {
 // The service worker keeps the whole site in this browser, so that later visits start offline.
 function registerServiceWorker() {
   if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
-  navigator.serviceWorker.register('service-worker.js').catch((error) => log(`offline copy: ${error.message}`));
+  navigator.serviceWorker
+    .register('service-worker.js')
+    .catch((error) => log(`offline copy: ${error.message}`));
 }
 
 async function start() {

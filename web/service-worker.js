@@ -5,7 +5,7 @@
 // file list below) installs a new service worker, which fills its own cache and drops the old.
 
 const VERSION = '@VERSION@';
-const FILES = @FILES@;
+const FILES = ['@FILES@'];
 const CACHE = `sablewind-${VERSION}`;
 
 self.addEventListener('install', (event) => {

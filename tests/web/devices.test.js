@@ -9,6 +9,7 @@ import {
   cpSync,
   mkdtempSync,
   readdirSync,
+  readFileSync,
   rmSync,
   truncateSync,
   writeFileSync,
@@ -28,6 +29,7 @@ import {
   pageAddress,
   pageTests,
   serveSite,
+  site,
 } from './support.js';
 
 const session = pageTests();
@@ -61,7 +63,10 @@ function layoutOf(page) {
     const shown = (node) => node.getClientRects().length > 0;
     const parts = [...document.querySelectorAll('#canvas, #controls > *, #fire-button, #source')]
       .filter(shown)
-      .map((node) => ({ id: node.id || node.textContent.trim().slice(0, 20), ...node.getBoundingClientRect().toJSON() }));
+      .map((node) => ({
+        id: node.id || node.textContent.trim().slice(0, 20),
+        ...node.getBoundingClientRect().toJSON(),
+      }));
     const canvas = document.getElementById('canvas');
     return {
       parts,
@@ -97,11 +102,20 @@ for (const screen of screens) {
       await page.goto(session.url);
       await engineRunning(page);
       const layout = await layoutOf(page);
-      assert.ok(layout.scrollWidth <= layout.width, `the page scrolls sideways: ${layout.scrollWidth}`);
+      assert.ok(
+        layout.scrollWidth <= layout.width,
+        `the page scrolls sideways: ${layout.scrollWidth}`,
+      );
       for (const part of layout.parts)
-        assert.ok(part.left >= 0 && part.right <= layout.width, `${part.id} is cut off: ${JSON.stringify(part)}`);
+        assert.ok(
+          part.left >= 0 && part.right <= layout.width,
+          `${part.id} is cut off: ${JSON.stringify(part)}`,
+        );
       const canvas = layout.parts.find((part) => part.id === 'canvas');
-      assert.ok(Math.abs(canvas.width / canvas.height - 1.6) < 0.01, `16:10, not ${canvas.width} x ${canvas.height}`);
+      assert.ok(
+        Math.abs(canvas.width / canvas.height - 1.6) < 0.01,
+        `16:10, not ${canvas.width} x ${canvas.height}`,
+      );
       assert.ok(canvas.bottom <= layout.height, 'the whole picture is in sight');
       // A whole factor where one fits, else the largest size that fits, smoothed.
       assert.equal(layout.smooth, canvas.width < 640);
@@ -111,7 +125,9 @@ for (const screen of screens) {
       assert.equal(layout.fireButton !== null, screen.touch && screen.side);
       if (layout.fireButton) {
         assert.ok(layout.fireButton.left >= canvas.right, 'the fire button covers the picture');
-        assert.ok(layout.fireButton.right <= layout.width && layout.fireButton.bottom <= layout.height);
+        assert.ok(
+          layout.fireButton.right <= layout.width && layout.fireButton.bottom <= layout.height,
+        );
       }
     });
   });
@@ -136,7 +152,13 @@ for (const way of ['tap', 'click']) {
   test(`a ${way} on the picture releases the fire key: two of them step to room 2`, async () => {
     await session.withPage(async ({ page, messages }) => {
       const touch = way === 'tap';
-      await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 1, isMobile: touch, hasTouch: touch });
+      await page.setViewport({
+        width: 390,
+        height: 844,
+        deviceScaleFactor: 1,
+        isMobile: touch,
+        hasTouch: touch,
+      });
       await page.goto(dumpingRun(session.url, ['2', '--skip-logos', '--close', '600']));
       await engineRunning(page);
       const box = await (await page.$('#canvas')).boundingBox();
@@ -148,9 +170,21 @@ for (const way of ['tap', 'click']) {
       await sleep(1500);
       await press();
       assert.equal(await exitStatus(page), 0, messages.join('\n'));
-      const expected = nativeDump(['2', '--skip-logos', '--frames', '600', '--release', '20:fire', '--release', '170:fire']);
+      const expected = nativeDump([
+        '2',
+        '--skip-logos',
+        '--frames',
+        '600',
+        '--release',
+        '20:fire',
+        '--release',
+        '170:fire',
+      ]);
       assert.notEqual(
-        firstDifference(expected, nativeDump(['2', '--skip-logos', '--frames', '600', '--release', '20:fire'])),
+        firstDifference(
+          expected,
+          nativeDump(['2', '--skip-logos', '--frames', '600', '--release', '20:fire']),
+        ),
         null,
         'one fire should show another room',
       );
@@ -161,7 +195,13 @@ for (const way of ['tap', 'click']) {
 
 test('the fire button for thumbs fires too', async () => {
   await session.withPage(async ({ page, messages }) => {
-    await page.setViewport({ width: 844, height: 390, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
+    await page.setViewport({
+      width: 844,
+      height: 390,
+      deviceScaleFactor: 1,
+      isMobile: true,
+      hasTouch: true,
+    });
     await page.goto(dumpingRun(session.url, ['4', '--close', '560']));
     await engineRunning(page);
     const button = await (await page.$('#fire-button')).boundingBox();
@@ -231,7 +271,10 @@ test('a stored folder that fails offers the demo and forgetting it, and the layo
     await logHas(page, /^Command line: --data \/demo /);
     await engineRunning(page);
     assert.equal(await page.$eval('#error', (box) => box.hidden), true);
-    assert.match(await page.$eval('#source', (line) => line.textContent), /Playing the demo data set/);
+    assert.match(
+      await page.$eval('#source', (line) => line.textContent),
+      /Playing the demo data set/,
+    );
     assert.equal(await page.evaluate(() => engine._sablewindRunning()), 1);
 
     // Still stored: the next visit fails again, until the files are forgotten.
@@ -242,7 +285,10 @@ test('a stored folder that fails offers the demo and forgetting it, and the layo
     await engineRunning(page);
     await page.reload();
     await engineRunning(page);
-    assert.match(await page.$eval('#source', (line) => line.textContent), /Playing the demo data set/);
+    assert.match(
+      await page.$eval('#source', (line) => line.textContent),
+      /Playing the demo data set/,
+    );
     assert.equal(await page.$eval('#error', (box) => box.hidden), true);
     assert.equal(await page.$eval('#forget', (button) => button.hidden), true);
   });
@@ -252,7 +298,8 @@ test('mod folders lie over the demo as --mod does natively, the last on top, unt
   // The first mod shows the second logo in place of the first; the second puts the first back.
   const first = join(scratch, 'Swapped logo');
   const second = join(scratch, 'Logo back');
-  for (const folder of [first, second]) cpSync(join(demoData, 'Disk1'), join(folder, 'Disk1'), { recursive: true });
+  for (const folder of [first, second])
+    cpSync(join(demoData, 'Disk1'), join(folder, 'Disk1'), { recursive: true });
   copyFileSync(join(demoData, 'Corvane'), join(first, 'Tessary'));
   copyFileSync(join(demoData, 'Tessary'), join(second, 'TESSARY'));
   const words = ['--frames', '60'];
@@ -275,7 +322,10 @@ test('mod folders lie over the demo as --mod does natively, the last on top, unt
     await page.evaluate(() => (document.title = 'sablewind'));
     await page.reload();
     assert.equal(await exitStatus(page), 0, messages.join('\n'));
-    assert.match(await page.$eval('#log', (area) => area.textContent), /--mod \/mods\/1 --mod \/mods\/2/);
+    assert.match(
+      await page.$eval('#log', (area) => area.textContent),
+      /--mod \/mods\/1 --mod \/mods\/2/,
+    );
     await page.evaluate(() => (document.title = 'sablewind'));
     await page.click('#forget-mods');
     assert.equal(await exitStatus(page), 0, messages.join('\n'));
@@ -344,7 +394,17 @@ test('the keyboard alone reaches every control, each with a visible focus, and u
         .filter((node) => !node.closest('[hidden]') && getComputedStyle(node).display !== 'none')
         .map((node) => node.id),
     );
-    for (const wanted of ['canvas', 'fullscreen', 'screenshot', 'level', 'fire', 'aspect', 'skip-logos', 'folder', 'mod-folder'])
+    for (const wanted of [
+      'canvas',
+      'fullscreen',
+      'screenshot',
+      'level',
+      'fire',
+      'aspect',
+      'skip-logos',
+      'folder',
+      'mod-folder',
+    ])
       assert.ok(controls.includes(wanted), `${wanted} is not on the page`);
     await page.evaluate(() => document.activeElement?.blur());
     const reached = new Set();
@@ -354,7 +414,10 @@ test('the keyboard alone reaches every control, each with a visible focus, and u
         const node = document.activeElement;
         const marked = node.classList.contains('unseen') ? node.closest('label') : node;
         const style = getComputedStyle(marked);
-        return { id: node.id, outline: style.outlineStyle !== 'none' && parseFloat(style.outlineWidth) > 0 };
+        return {
+          id: node.id,
+          outline: style.outlineStyle !== 'none' && parseFloat(style.outlineWidth) > 0,
+        };
       });
       if (!focus.id) continue;
       reached.add(focus.id);
@@ -363,7 +426,9 @@ test('the keyboard alone reaches every control, each with a visible focus, and u
     assert.deepEqual([...reached].sort(), [...controls].sort());
 
     // The letters are fire keys too.
-    const letters = await page.$$eval('#fire option', (options) => options.map((option) => option.value));
+    const letters = await page.$$eval('#fire option', (options) =>
+      options.map((option) => option.value),
+    );
     assert.ok('abcdefghijklmnopqrstuvwxyz'.split('').every((letter) => letters.includes(letter)));
     // A level chosen with the arrow keys, the logos skipped with Space.
     await page.focus('#level');
@@ -429,6 +494,48 @@ test('the page is installable and a later visit starts offline, on the stored fo
     assert.equal(await exitStatus(page), 0);
     assert.match(await page.$eval('#source', (line) => line.textContent), /your game files/);
     assert.equal(firstDifference(await dumpOfPage(page), nativeDump(words, folder)), null);
+  } finally {
+    await chromium.close();
+    server.close();
+  }
+});
+
+// A new version of the site, as the next build writes it: another page and another version in
+// the service worker. The visit after it was published caches it in place of the old one.
+test('a new version of the site replaces the cached one on the next visit', async () => {
+  const copy = join(scratch, 'site');
+  cpSync(site, copy, { recursive: true });
+  const server = await serveSite(copy);
+  const chromium = await launchBrowser();
+  const cached = (page) => page.evaluate(async () => (await caches.keys()).join(' '));
+  try {
+    const page = await chromium.browser.newPage();
+    await page.goto(server.url);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.waitForFunction(async () => (await caches.keys()).length === 1, { timeout: 30000 });
+    const first = await cached(page);
+
+    const index = join(copy, 'index.html');
+    writeFileSync(
+      index,
+      readFileSync(index, 'utf8').replace('<html lang="en">', '<html lang="en" data-next="yes">'),
+    );
+    const worker = join(copy, 'service-worker.js');
+    writeFileSync(
+      worker,
+      readFileSync(worker, 'utf8').replace(/const VERSION = '[^']*'/, "const VERSION = 'next'"),
+    );
+    await page.reload();
+    await page.waitForFunction(async () => (await caches.keys()).join(' ') === 'sablewind-next', {
+      timeout: 30000,
+    });
+    assert.notEqual(first, 'sablewind-next');
+
+    server.close();
+    await page.setOfflineMode(true);
+    await page.reload();
+    await engineRunning(page);
+    assert.equal(await page.evaluate(() => document.documentElement.dataset.next), 'yes');
   } finally {
     await chromium.close();
     server.close();

@@ -9,7 +9,7 @@ import { join } from 'node:path';
 import { after, test } from 'node:test';
 
 import {
-  benchmarkTable,
+  benchmarkPage,
   demoData,
   dumpingRun,
   dumpOfPage,
@@ -165,8 +165,15 @@ test('the canvas shows the back buffer magnified, each pixel a block of one colo
 });
 
 test('the benchmark mode prints the frame table with a ratio for every goal', async () => {
-  const table = await benchmarkTable(session.browser, session.url);
+  const { table, rows, inSight } = await benchmarkPage(session.browser, session.url);
   console.log(table);
+  // A page of its own: the table and none of the game's picture and controls.
+  assert.deepEqual(inSight, []);
+  assert.deepEqual(
+    rows.map((row) => row[0]),
+    [...table.matchAll(/^(BM_\w+) +[0-9.]+ us/gm)].map((match) => match[1]),
+  );
+  assert.ok(rows.length >= 6 && rows.every((row) => /^[0-9.]+$/.test(row[1])));
   for (const name of [
     'BM_memcpyFrame',
     'BM_blitFrame',
@@ -232,7 +239,9 @@ test('a level chosen in the page starts the engine again on that level, in the s
     const loads = await page.evaluate(() => document.documentElement.dataset.loads);
     await page.select('#level', '5');
     await page.waitForFunction(() =>
-      /^Command line: --data \/demo --fire rctrl 5$/m.test(document.getElementById('log').textContent),
+      /^Command line: --data \/demo --fire rctrl 5$/m.test(
+        document.getElementById('log').textContent,
+      ),
     );
     await engineRunning(page);
     assert.equal(await page.$eval('#level', (select) => select.value), '5');

@@ -32,12 +32,13 @@ const TYPES = {
   '.png': 'image/png',
 };
 
-// The page's folder over HTTP on a free port of 127.0.0.1, as a static host would serve it.
-export async function serveSite() {
+// The page's folder (or a copy of it) over HTTP on a free port of 127.0.0.1, as a static host
+// would serve it.
+export async function serveSite(folder = site) {
   const server = createServer((request, response) => {
     const path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
-    const file = normalize(join(site, path.endsWith('/') ? `${path}index.html` : path));
-    if (!file.startsWith(site + sep)) {
+    const file = normalize(join(folder, path.endsWith('/') ? `${path}index.html` : path));
+    if (!file.startsWith(folder + sep)) {
       response.writeHead(403).end();
       return;
     }
@@ -244,8 +245,9 @@ export function readPng(file) {
   return { width, height, pixels };
 }
 
-// The page's benchmark mode: the table it prints once its run has ended.
-export async function benchmarkTable(browser, base) {
+// The page's benchmark mode: the table it prints once its run has ended (the text), the rows
+// of the table the page shows, and what else of the page is in sight.
+export async function benchmarkPage(browser, base) {
   const { page, context, messages } = await openPage(browser);
   try {
     await page.goto(pageAddress(base, { bench: '' }));
@@ -255,8 +257,20 @@ export async function benchmarkTable(browser, base) {
       throw new Error(
         `the benchmarks stopped with exit ${status}:\n${table}${messages.join('\n')}`,
       );
-    return table;
+    const shown = await page.evaluate(() => ({
+      rows: [...document.querySelectorAll('#bench-table tbody tr')].map((row) =>
+        [...row.cells].map((cell) => cell.textContent),
+      ),
+      inSight: [...document.querySelectorAll('canvas, button, select, input')]
+        .filter((node) => node.getClientRects().length > 0)
+        .map((node) => node.id),
+    }));
+    return { table, ...shown };
   } finally {
     await context.close();
   }
+}
+
+export async function benchmarkTable(browser, base) {
+  return (await benchmarkPage(browser, base)).table;
 }

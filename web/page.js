@@ -577,10 +577,13 @@ function stopEngine() {
 function runEnded(started, status) {
   if (run !== started) return;
   document.title = `sablewind: exit ${status}`;
-  if (status === 0) return;
+  if (status !== 0) showFailure(started, `The engine stopped with exit status ${status}.`);
+}
+
+function showFailure(started, fallback) {
   const message = started.errors.map(inPageWords).join('\n');
   const ownFiles = started.data.root === GAME_ROOT || started.data.mods.length > 0;
-  element('error-text').textContent = message || `The engine stopped with exit status ${status}.`;
+  element('error-text').textContent = message || fallback;
   element('error-found').textContent =
     started.data.root === GAME_ROOT ? describeFiles(started.data.files) : '';
   element('play-demo').hidden = !ownFiles;
@@ -641,7 +644,7 @@ async function startRun(data, factoryName = 'createSablewind', words = commandLi
       if (run !== started) return;
       document.title = 'sablewind: aborted';
       started.errors.push(`The engine failed: ${what}`);
-      runEnded(started, 'aborted');
+      showFailure(started, '');
     },
     keepPicture,
     toggleFullscreen,
@@ -801,7 +804,6 @@ function setUpControls() {
     const plain = !event.ctrlKey && !event.altKey && !event.metaKey;
     if (plain && (event.key === 'f' || event.key === 'F')) toggleFullscreen();
     if (plain && (event.key === 'p' || event.key === 'P')) askForScreenshot();
-    if (event.key === 'Enter' && event.altKey) toggleFullscreen();
     if (SCROLL_KEYS.includes(event.key)) event.preventDefault();
   });
   for (const type of ['keydown', 'keyup']) {
@@ -821,9 +823,10 @@ function setUpControls() {
   document.addEventListener('fullscreenchange', fitCanvas);
   window.addEventListener('resize', fitCanvas);
   window.addEventListener('orientationchange', fitCanvas);
+  // A click anywhere but on a control gives the game the focus back (the engine's SDL keeps a
+  // click on the canvas from doing it).
   element('page').addEventListener('click', (event) => {
-    if (event.target === element('page') || event.target === element('screen'))
-      element('canvas').focus();
+    if (!event.target.closest('button, select, input, label, #log')) element('canvas').focus();
   });
 
   document.addEventListener('dragover', (event) => {

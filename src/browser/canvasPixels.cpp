@@ -1,5 +1,5 @@
 // One kernel over Highway's vectors, compiled for the one instruction set of its build: in the
-// page that is WebAssembly's SIMD128, where it does four pixels an instruction.
+// page that is WebAssembly's SIMD128, four pixels a vector.
 #include "browser/canvasPixels.h"
 
 #include <hwy/highway.h>
@@ -14,13 +14,15 @@ namespace hn = hwy::HWY_NAMESPACE;
 
 constexpr uint32_t kColourKey = 0xFFFFFF;
 
-// Red and blue change places (a rotation by 16 bits of the two of them), green stays, and the
-// alpha byte becomes opaque.
+// Red and blue change places (one byte shuffle), green stays, and the alpha byte becomes opaque.
 template <class D, class V>
 V canvasPixels(D d, V frame) {
-  const auto redAndBlue = hn::And(frame, hn::Set(d, 0x00FF00FFu));
-  return hn::Or3(hn::RotateRight<16>(redAndBlue), hn::And(frame, hn::Set(d, 0x0000FF00u)),
-                 hn::Set(d, 0xFF000000u));
+  const hn::Repartition<uint8_t, D> bytes;
+  alignas(16) static constexpr uint8_t kOrder[16] = {2,  1, 0, 3,  6,  5,  4,  7,
+                                                     10, 9, 8, 11, 14, 13, 12, 15};
+  const auto order = hn::LoadDup128(bytes, kOrder);
+  const auto swapped = hn::BitCast(d, hn::TableLookupBytes(hn::BitCast(bytes, frame), order));
+  return hn::Or(swapped, hn::Set(d, 0xFF000000u));
 }
 
 // Converts the lanes of d at frame into canvas; returns the bits that changed.

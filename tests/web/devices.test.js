@@ -22,6 +22,7 @@ import {
   demoData,
   dumpingRun,
   dumpOfPage,
+  engineRunning,
   exitStatus,
   firstDifference,
   launchBrowser,
@@ -35,10 +36,6 @@ import {
 const session = pageTests();
 const scratch = mkdtempSync(join(tmpdir(), 'sablewind-devices-'));
 after(() => rmSync(scratch, { recursive: true, force: true }));
-
-async function engineRunning(page) {
-  await page.waitForFunction(() => document.getElementById('progress').hidden, { timeout: 30000 });
-}
 
 async function logHas(page, pattern) {
   await page.waitForFunction(
@@ -132,6 +129,87 @@ for (const screen of screens) {
     });
   });
 }
+
+test('a phone turned sideways and back lays the page out again each time', async () => {
+  await session.withPage(async ({ page }) => {
+    const hold = (width, height) =>
+      page.setViewport({ width, height, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
+    await hold(390, 844);
+    await page.goto(session.url);
+    await engineRunning(page);
+    const upright = await layoutOf(page);
+    // The page lays itself out again on the resize that follows the turn.
+    const laidOut = (sideways) =>
+      page.waitForFunction(
+        (side) => {
+          const button = getComputedStyle(document.getElementById('fire-button')).display;
+          const canvas = document.getElementById('canvas').getBoundingClientRect();
+          const fits = canvas.right <= window.innerWidth && canvas.bottom <= window.innerHeight;
+          return (
+            (button !== 'none') === side &&
+            fits &&
+            (side ? canvas.height > 300 : canvas.width > 300)
+          );
+        },
+        { timeout: 5000 },
+        sideways,
+      );
+    await hold(844, 390);
+    await laidOut(true);
+    const sideways = await layoutOf(page);
+    await hold(390, 844);
+    await laidOut(false);
+    const back = await layoutOf(page);
+    const canvasOf = (layout) => layout.parts.find((part) => part.id === 'canvas');
+    for (const layout of [upright, sideways, back]) {
+      const canvas = canvasOf(layout);
+      assert.ok(
+        canvas.right <= layout.width && canvas.bottom <= layout.height,
+        JSON.stringify(canvas),
+      );
+      assert.ok(layout.scrollWidth <= layout.width);
+    }
+    // Sideways the height limits the picture, and the controls are beside it.
+    assert.ok(canvasOf(sideways).height > canvasOf(upright).height);
+    assert.ok(canvasOf(sideways).height >= 0.85 * (390 - 16));
+    assert.deepEqual(canvasOf(back), canvasOf(upright));
+  });
+});
+
+// Each run is a fresh instance of the engine; the old ones must not stay in memory.
+test('the runs a page has stopped are released', async () => {
+  await session.withPage(async ({ page }) => {
+    await page.evaluateOnNewDocument(() => {
+      window.released = 0;
+      const registry = new FinalizationRegistry(() => ++window.released);
+      let factory;
+      Object.defineProperty(window, 'createSablewind', {
+        configurable: true,
+        get: () => factory,
+        set: (made) => {
+          factory = async (...rest) => {
+            const instance = await made(...rest);
+            registry.register(instance, 'run');
+            return instance;
+          };
+        },
+      });
+    });
+    await page.goto(session.url);
+    await engineRunning(page);
+    for (const level of ['2', '3', '4', '5']) {
+      await page.select('#level', level);
+      await logHas(page, new RegExp(`^Command line: --data /demo --fire rctrl ${level}$`));
+      await engineRunning(page);
+    }
+    const protocol = await page.createCDPSession();
+    for (let tries = 0; tries < 20 && (await page.evaluate(() => window.released)) < 4; ++tries) {
+      await protocol.send('HeapProfiler.collectGarbage');
+      await sleep(100);
+    }
+    assert.equal(await page.evaluate(() => window.released), 4);
+  });
+});
 
 test('4:3 chosen in the page shapes the picture, with the same frames', async () => {
   await session.withPage(async ({ page }) => {

@@ -13,6 +13,7 @@ import {
   demoData,
   dumpingRun,
   dumpOfPage,
+  engineRunning,
   exitStatus,
   firstDifference,
   nativeDump,
@@ -33,10 +34,6 @@ async function downloaded(folder) {
     await new Promise((done) => setTimeout(done, 100));
   }
   return readdirSync(folder);
-}
-
-async function engineRunning(page) {
-  await page.waitForFunction(() => document.getElementById('progress').hidden, { timeout: 30000 });
 }
 
 // A copy of the demo data set whose folders and files are named in other letter cases, as they

@@ -152,6 +152,11 @@ export async function exitStatus(page, timeout = 60000) {
   return Number((await page.title()).split(' ').pop());
 }
 
+// Waits for the engine to run: the page's progress line is gone once main has returned.
+export async function engineRunning(page) {
+  await page.waitForFunction(() => document.getElementById('progress').hidden, { timeout: 30000 });
+}
+
 export async function dumpOfPage(page) {
   const source = await page.$eval('#dump', (image) => image.src);
   const prefix = 'data:image/png;base64,';

@@ -823,6 +823,9 @@ function setUpControls() {
   document.addEventListener('fullscreenchange', fitCanvas);
   window.addEventListener('resize', fitCanvas);
   window.addEventListener('orientationchange', fitCanvas);
+  // A resize event can come before the page's new width is laid out (a phone turned): the
+  // picture is sized again once the layout has the new size.
+  new ResizeObserver(fitCanvas).observe(document.documentElement);
   // A click anywhere but on a control gives the game the focus back (the engine's SDL keeps a
   // click on the canvas from doing it).
   element('page').addEventListener('click', (event) => {

@@ -138,27 +138,29 @@ test('a phone turned sideways and back lays the page out again each time', async
     await page.goto(session.url);
     await engineRunning(page);
     const upright = await layoutOf(page);
-    // The page lays itself out again on the resize that follows the turn.
-    const laidOut = (sideways) =>
-      page.waitForFunction(
-        (side) => {
+    // The page sizes the picture again on the resize that follows the turn. Until it has, a
+    // phone's browser widens its layout to a picture that no longer fits.
+    const turned = async (width, height, sideways) => {
+      const before = await page.$eval('#canvas', (canvas) => canvas.style.width);
+      await hold(width, height);
+      await page.waitForFunction(
+        (wanted, side, old) => {
           const button = getComputedStyle(document.getElementById('fire-button')).display;
-          const canvas = document.getElementById('canvas').getBoundingClientRect();
-          const fits = canvas.right <= window.innerWidth && canvas.bottom <= window.innerHeight;
-          return (
-            (button !== 'none') === side &&
-            fits &&
-            (side ? canvas.height > 300 : canvas.width > 300)
-          );
+          const canvas = document.getElementById('canvas');
+          const box = canvas.getBoundingClientRect();
+          const fits = box.right <= wanted && box.bottom <= window.innerHeight;
+          const resized = canvas.style.width !== old;
+          return window.innerWidth === wanted && (button !== 'none') === side && fits && resized;
         },
         { timeout: 5000 },
+        width,
         sideways,
+        before,
       );
-    await hold(844, 390);
-    await laidOut(true);
+    };
+    await turned(844, 390, true);
     const sideways = await layoutOf(page);
-    await hold(390, 844);
-    await laidOut(false);
+    await turned(390, 844, false);
     const back = await layoutOf(page);
     const canvasOf = (layout) => layout.parts.find((part) => part.id === 'canvas');
     for (const layout of [upright, sideways, back]) {

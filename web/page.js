@@ -1,21 +1,28 @@
 'use strict';
 // The page around the engine. It loads the engine (sablewind.js and .wasm) and a data set into
-// the engine's in-memory file system, starts one run of the engine with a command line, and
-// shows what the run reports. Its data set is the demo data set that comes with the page, or
-// the game folder the user picked or dropped, which the page keeps in this browser
-// (IndexedDB) until the user forgets it.
+// the engine's in-memory file system, starts a run of the engine with a command line, and shows
+// what the run reports. Its data set is the demo data set that comes with the page, or the game
+// folder the user picked or dropped, with the mod folders the user added over it; the page keeps
+// those in this browser (IndexedDB) until the user forgets them. A change of a choice starts a
+// new run in the same page: a fresh instance of the engine on a fresh canvas, so that nothing of
+// the old run is left, and fullscreen stays as it was.
 //
 //   ?args=LEVEL --frames N ...   the engine's command line, as natively; with --frames the run
 //                                is not paced (the page adds --headless)
-//   ?bench                       runs the pixel benchmarks instead and prints their table
+//   ?bench                       runs the pixel benchmarks instead and shows their table
 //
-// When the run ends the page's title becomes "sablewind: exit N" ("sablewind: aborted" when the
-// engine fails); with --dump the last frame is in <img id="dump"> as a data: URL.
+// When a run ends the page's title becomes "sablewind: exit N" ("sablewind: aborted" when the
+// engine fails); with --dump the last frame is in <img id="dump"> as a data: URL. The page counts
+// its loads in this tab (sessionStorage; <html data-loads>): a new run is no new document.
 
 const DEMO_ROOT = '/demo';
 const GAME_ROOT = '/game';
+const MODS_ROOT = '/mods';
 const WIDTH = 640;
 const HEIGHT = 400;
+// The engine never reads more of a file than this (the largest packed file it takes); a larger
+// file is never read into the page.
+const FILE_LIMIT = 16777227;
 const FIRE_KEYS = {
   rctrl: 'right Ctrl',
   lctrl: 'left Ctrl',
@@ -27,13 +34,19 @@ const FIRE_KEYS = {
   lshift: 'left Shift',
   tab: 'Tab',
 };
-// Keys the browser would use to scroll or to move the focus away from the game.
-const GAME_KEYS = ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', ' ', 'Tab', 'Control'];
+for (const letter of 'abcdefghijklmnopqrstuvwxyz') FIRE_KEYS[letter] = letter.toUpperCase();
+// Keys the browser would use to scroll the page while the game has the focus.
+const SCROLL_KEYS = ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', ' ', 'PageUp', 'PageDown'];
+// A screenshot is downloaded only this soon after the user asked for one (P or the button):
+// a command line alone never starts a download.
+const SCREENSHOT_WINDOW_MS = 5000;
+// The same query as the stylesheet's: the controls beside the picture.
+const SIDE_BY_SIDE = '(orientation: landscape) and (max-height: 540px)';
 
 const element = (id) => document.getElementById(id);
 const parameters = new URLSearchParams(location.search);
 let engine = null; // the running engine's module
-let stderrLines = [];
+let run = null; // what the running engine was started with
 
 // ---- settings kept between visits
 
@@ -53,6 +66,17 @@ function keepSetting(name, value) {
   }
 }
 
+function countLoad() {
+  let loads = 1;
+  try {
+    loads = Number(sessionStorage.getItem('sablewind.loads') ?? 0) + 1;
+    sessionStorage.setItem('sablewind.loads', String(loads));
+  } catch {
+    // Without storage every load is the first.
+  }
+  document.documentElement.dataset.loads = String(loads);
+}
+
 // ---- the engine's command line
 
 // ?args= holds the command line, its words separated by spaces.
@@ -70,19 +94,33 @@ function optionValue(words, option) {
   return value;
 }
 
-function commandLine(dataRoot) {
+function commandLine(data) {
+  const words = ['--data', data.root];
+  data.mods.forEach((mod, index) => words.push('--mod', `${MODS_ROOT}/${index + 1}`));
   const given = urlArguments();
-  if (given === null)
-    return ['--data', dataRoot, '--fire', setting('fire', 'rctrl'), setting('level', '1')];
-  const words = ['--data', dataRoot, ...given];
+  if (given === null) {
+    words.push('--fire', setting('fire', 'rctrl'));
+    if (setting('skip-logos', 'false') === 'true') words.push('--skip-logos');
+    return [...words, setting('level', '1')];
+  }
+  words.push(...given);
   if (given.some((word) => word === '--frames' || word.startsWith('--frames=')))
     words.push('--headless');
   return words;
 }
 
-function fireKeyName(words) {
-  const fire = optionValue(words, '--fire') ?? 'rctrl';
-  return FIRE_KEYS[fire] ?? (fire === 'fire' ? FIRE_KEYS.rctrl : fire);
+// The run's fire key as --fire names it.
+function fireWord(words) {
+  return (optionValue(words, '--fire') ?? 'rctrl').toLowerCase();
+}
+
+function keyLine(words) {
+  const fire = fireWord(words);
+  const name = FIRE_KEYS[fire] ?? fire;
+  return (
+    `Fire: ${name}, when released (or a tap or click on the picture). Arrow keys as in the ` +
+    'game; P takes a screenshot, F toggles fullscreen, Esc leaves it.'
+  );
 }
 
 // ---- what the page shows
@@ -97,20 +135,22 @@ function showProgress(text, done = 0, total = 0) {
 
 function hideProgress() {
   element('progress').hidden = true;
-  fitCanvas();
-}
-
-function showError(text, found = '') {
-  element('error').hidden = false;
-  element('error-text').textContent = text;
-  element('error-found').textContent = found;
-  hideProgress();
 }
 
 function log(line) {
   const area = element('log');
   area.textContent += `${line}\n`;
   area.scrollTop = area.scrollHeight;
+}
+
+function showNotice(text) {
+  element('notice').hidden = text === '';
+  element('notice').textContent = text;
+  if (text !== '') log(text);
+}
+
+function plural(count, word) {
+  return `${count} ${word}${count === 1 ? '' : 's'}`;
 }
 
 function describeFiles(files) {
@@ -120,33 +160,63 @@ function describeFiles(files) {
     .map((file) => file.path)
     .join(', ');
   const more = files.length > 12 ? `, and ${files.length - 12} more` : '';
-  return `Found ${files.length} file${files.length === 1 ? '' : 's'}: ${shown}${more}.`;
+  return `Found ${plural(files.length, 'file')}: ${shown}${more}.`;
 }
 
 const kilobytes = (bytes) => `${Math.round(bytes / 1024)} KB`;
+const megabytes = (bytes) => `${Math.round(bytes / 1048576)} MB`;
+
+// The engine's message as the page's user meets it: the page's folders by their names, and no
+// advice about options the page's user does not have.
+function inPageWords(line) {
+  return line
+    .replace(/^sablewind: /, '')
+    .split('; ')
+    .filter((part) => !/--[a-z]/.test(part))
+    .join('; ')
+    .replace(/\/game\/([^\s,;)]+)/g, '$1')
+    .replace(/\/game\b/g, 'your game folder')
+    .replace(/\/mods\/(\d+)\/([^\s,;)]+)/g, '$2 of mod folder $1')
+    .replace(/\/mods\/(\d+)\b/g, 'mod folder $1')
+    .replace(/\/demo\/([^\s,;)]+)/g, '$1 of the demo');
+}
+
+// ---- the picture's size
+
+function pictureShape() {
+  return element('aspect').value === '4:3' ? [WIDTH, 480] : [WIDTH, HEIGHT];
+}
+
+// The space the picture may take, in CSS pixels.
+function pictureSpace() {
+  const screen = element('screen');
+  // Room for the fire button beside the picture, where it is shown.
+  const button = parseFloat(getComputedStyle(screen).paddingRight) || 0;
+  if (document.fullscreenElement === screen)
+    return [screen.clientWidth - button, screen.clientHeight];
+  const width = document.documentElement.clientWidth - 16 - button;
+  if (window.matchMedia(SIDE_BY_SIDE).matches)
+    return [width - element('side').offsetWidth - 8, window.innerHeight - 16];
+  // Below the picture: the status line and the controls; the lines under them may scroll.
+  const others =
+    element('controls').getBoundingClientRect().bottom - screen.getBoundingClientRect().bottom;
+  return [width, Math.max(window.innerHeight - others - 24, window.innerHeight * 0.45)];
+}
 
 // The largest whole number of device pixels per game pixel that fits, so that every pixel of
-// the game is a sharp square block.
+// the game is a sharp block; where not even one fits, the largest size that does, smoothed.
 function fitCanvas() {
   const canvas = element('canvas');
-  const screen = element('screen');
   const ratio = window.devicePixelRatio || 1;
-  let width;
-  let height;
-  if (document.fullscreenElement === screen) {
-    width = screen.clientWidth;
-    height = screen.clientHeight;
-  } else {
-    const others = element('stage').offsetHeight - screen.offsetHeight;
-    width = document.documentElement.clientWidth - 16;
-    height = window.innerHeight - others - 16;
-  }
-  const factor = Math.max(
-    1,
-    Math.floor(Math.min((width * ratio) / WIDTH, (height * ratio) / HEIGHT)),
-  );
-  canvas.style.setProperty('width', `${(WIDTH * factor) / ratio}px`, 'important');
-  canvas.style.setProperty('height', `${(HEIGHT * factor) / ratio}px`, 'important');
+  const [pictureWidth, pictureHeight] = pictureShape();
+  const [width, height] = pictureSpace();
+  const fit = Math.min((width * ratio) / pictureWidth, (height * ratio) / pictureHeight);
+  const factor = fit >= 1 ? Math.floor(fit) : Math.max(fit, 0.1);
+  const cssWidth = Math.floor(pictureWidth * factor) / ratio;
+  canvas.classList.toggle('smooth', fit < 1);
+  canvas.style.setProperty('width', `${cssWidth}px`, 'important');
+  canvas.style.setProperty('height', `${(cssWidth * pictureHeight) / pictureWidth}px`, 'important');
+  engine?._sablewindRedraw?.();
 }
 
 function toggleFullscreen() {
@@ -157,6 +227,13 @@ function toggleFullscreen() {
 }
 
 // ---- pictures the engine hands over: a screenshot to download, the dump to show
+
+let screenshotAsked = -Infinity;
+
+function askForScreenshot() {
+  screenshotAsked = performance.now();
+  engine?._sablewindScreenshotKey?.();
+}
 
 function pictureCanvas(image) {
   const canvas = document.createElement('canvas');
@@ -174,6 +251,13 @@ function keepPicture(use, name, image) {
     dump.hidden = false;
     return;
   }
+  if (performance.now() - screenshotAsked > SCREENSHOT_WINDOW_MS) {
+    log(
+      `Screenshot ${name} not downloaded: the page downloads one only when you press P or Screenshot.`,
+    );
+    return;
+  }
+  screenshotAsked = -Infinity;
   canvas.toBlob((blob) => {
     const link = document.createElement('a');
     link.href = URL.createObjectURL(blob);
@@ -185,7 +269,7 @@ function keepPicture(use, name, image) {
 
 // ---- loading
 
-async function fetchBytes(url, label, onProgress = () => {}) {
+async function fetchBytes(url, onProgress = () => {}) {
   const response = await fetch(url);
   if (!response.ok) throw new Error(`${url}: ${response.status} ${response.statusText}`);
   const total = Number(response.headers.get('Content-Length')) || 0;
@@ -198,7 +282,7 @@ async function fetchBytes(url, label, onProgress = () => {}) {
     if (done) break;
     parts.push(value);
     received += value.length;
-    onProgress(received, total, label);
+    onProgress(received, total);
   }
   const bytes = new Uint8Array(received);
   let offset = 0;
@@ -220,14 +304,16 @@ function loadScript(source) {
 }
 
 // demo/files.json lists the demo data set's files with their sizes.
+let demoFiles = null;
 async function loadDemoFiles() {
+  if (demoFiles) return demoFiles;
   const manifest = await (await fetch('demo/files.json')).json();
   const total = manifest.reduce((sum, file) => sum + file.size, 0);
   const files = [];
   let loaded = 0;
   for (const file of manifest) {
     const url = `demo/${file.path.split('/').map(encodeURIComponent).join('/')}`;
-    const bytes = await fetchBytes(url, file.path, (received) =>
+    const bytes = await fetchBytes(url, (received) =>
       showProgress(
         `Loading the demo data: ${kilobytes(loaded + received)} of ${kilobytes(total)}`,
         loaded + received,
@@ -237,10 +323,11 @@ async function loadDemoFiles() {
     loaded += bytes.length;
     files.push({ path: file.path, bytes });
   }
+  demoFiles = files;
   return files;
 }
 
-// ---- the picked game folder, kept in IndexedDB
+// ---- the picked folders, kept in IndexedDB: the game folder and the mod folders
 
 const pickedStore = {
   open() {
@@ -261,34 +348,44 @@ const pickedStore = {
       transaction.onabort = () => reject(transaction.error);
     }).finally(() => database.close());
   },
-  load() {
-    return this.transaction('readonly', (store) => store.get('folder'));
+  load(name) {
+    return this.transaction('readonly', (store) => store.get(name));
   },
-  save(files) {
-    return this.transaction('readwrite', (store) =>
-      store.put({ files, when: new Date().toISOString() }, 'folder'),
-    );
+  save(name, value) {
+    return this.transaction('readwrite', (store) => store.put(value, name));
   },
-  forget() {
-    return this.transaction('readwrite', (store) => store.delete('folder'));
+  forget(name) {
+    return this.transaction('readwrite', (store) => store.delete(name));
   },
 };
+
+// What this visit plays: the game folder (kept, or for this visit only where the browser keeps
+// nothing), the mod folders over it, and whether the user chose the demo for now.
+const chosen = { game: null, mods: [], demoForNow: false };
 
 // A path inside the picked folder: its folders (Disk1 ...) kept, nothing that leads out of it.
 function cleanPath(path) {
   return path
-    .split(/[\\/]/)
+    .split('/')
     .filter((part) => part !== '' && part !== '.' && part !== '..')
     .join('/');
 }
 
 // The folder input names each file with the picked folder first: that folder is the data
-// directory itself.
+// directory itself. The file's own name ends the path: the relative path shows a backslash in a
+// name as one more folder ("Game\\x" as "Game/x").
 function filesOfInput(fileList) {
   return [...fileList].map((file) => {
-    const parts = cleanPath(file.webkitRelativePath || file.name).split('/');
+    const relative = file.webkitRelativePath || file.name;
+    const folders = cleanPath(relative.slice(0, Math.max(0, relative.length - file.name.length)));
+    const parts = [...folders.split('/').filter((part) => part !== ''), file.name];
     return { path: parts.length > 1 ? parts.slice(1).join('/') : parts[0], file };
   });
+}
+
+function folderNameOfInput(fileList) {
+  const first = fileList[0]?.webkitRelativePath ?? '';
+  return first.includes('/') ? first.split('/')[0] : 'a folder';
 }
 
 function readEntries(reader) {
@@ -323,29 +420,80 @@ async function filesOfDrop(transfer) {
   return files;
 }
 
-async function readPicked(picked) {
-  const files = [];
-  for (const [index, { path, file }] of picked.entries()) {
-    showProgress(`Reading your files: ${index + 1} of ${picked.length}`, index + 1, picked.length);
-    files.push({ path, bytes: new Uint8Array(await file.arrayBuffer()) });
-  }
-  return files;
+// Why a picked file cannot go into the engine's file system, or null. A name with a backslash
+// would read as a folder to the engine's file lookup; a name that is both a file and a folder
+// (Game beside Game/x) cannot be both; a file over the limit is never read by the engine.
+function whyLeftOut(entry, folders) {
+  if (entry.path === '') return 'it has no name';
+  if (/[\\\u0000-\u001f]/.test(entry.path)) return 'a backslash or control character in its name';
+  if (folders.has(entry.path)) return 'a folder of the same name is there too';
+  if (entry.file.size > FILE_LIMIT)
+    return `${megabytes(entry.file.size)}; the engine reads no file over ${megabytes(FILE_LIMIT)}`;
+  return null;
 }
 
-// The engine starts again on the picked files: the page loads anew and finds them kept. Where
-// the browser keeps nothing, this visit runs them in place of the demo.
-async function usePicked(picked) {
-  const files = await readPicked(picked);
+// Reads the files that can go into the engine's file system, and names the others.
+async function readPicked(picked) {
+  const folders = new Set();
+  for (const { path } of picked) {
+    const parts = path.split('/');
+    for (let end = 1; end < parts.length; ++end) folders.add(parts.slice(0, end).join('/'));
+  }
+  const files = [];
+  const leftOut = [];
+  for (const [index, entry] of picked.entries()) {
+    const reason = whyLeftOut(entry, folders);
+    if (reason) {
+      leftOut.push(`${JSON.stringify(entry.path)} (${reason})`);
+      continue;
+    }
+    showProgress(`Reading your files: ${index + 1} of ${picked.length}`, index + 1, picked.length);
+    files.push({ path: entry.path, bytes: new Uint8Array(await entry.file.arrayBuffer()) });
+  }
+  return { files, leftOut };
+}
+
+function leftOutNotice(leftOut) {
+  return leftOut.length === 0 ? '' : `Left out, the rest is used: ${leftOut.join(', ')}.`;
+}
+
+// A picked game folder: kept for the next visits where the browser can, and played now.
+async function useGameFolder(picked) {
+  const { files, leftOut } = await readPicked(picked);
+  chosen.game = { files, when: new Date().toISOString(), leftOut, kept: true };
+  chosen.demoForNow = false;
   try {
-    await pickedStore.save(files);
-    location.reload();
+    await pickedStore.save('folder', chosen.game);
   } catch (error) {
+    chosen.game.kept = false;
     log(
       `This browser cannot keep your files (${error?.message ?? error}); they are used for this visit only.`,
     );
-    stopEngine();
-    await startRun(files, GAME_ROOT, 'your game files, for this visit');
   }
+  await startChosen();
+}
+
+// A mod folder goes on top of those added before.
+async function addModFolder(picked, name) {
+  const { files, leftOut } = await readPicked(picked);
+  chosen.mods = [...chosen.mods, { name, files, leftOut, when: new Date().toISOString() }];
+  await pickedStore.save('mods', chosen.mods).catch((error) => {
+    log(
+      `This browser cannot keep your mod folder (${error?.message ?? error}); it is used for this visit only.`,
+    );
+  });
+  await startChosen();
+}
+
+async function forgetGameFolder() {
+  chosen.game = null;
+  chosen.demoForNow = false;
+  await pickedStore.forget('folder').catch(() => {});
+}
+
+async function forgetMods() {
+  chosen.mods = [];
+  await pickedStore.forget('mods').catch(() => {});
 }
 
 // ---- the engine
@@ -354,7 +502,7 @@ let wasmBinary = null;
 
 async function loadEngine(name) {
   if (!wasmBinary) {
-    wasmBinary = await fetchBytes(`${name}.wasm`, name, (received, total) =>
+    wasmBinary = await fetchBytes(`${name}.wasm`, (received, total) =>
       showProgress(
         `Loading the engine: ${kilobytes(received)}${total ? ` of ${kilobytes(total)}` : ''}`,
         received,
@@ -366,151 +514,322 @@ async function loadEngine(name) {
 }
 
 function writeFiles(fs, root, files) {
-  fs.mkdir(root);
+  fs.mkdirTree(root);
+  const failed = [];
   for (const { path, bytes } of files) {
-    const parts = path.split('/');
-    let folder = root;
-    for (const part of parts.slice(0, -1)) {
-      folder += `/${part}`;
-      if (!fs.analyzePath(folder).exists) fs.mkdir(folder);
+    try {
+      const parts = path.split('/');
+      if (parts.length > 1) fs.mkdirTree(`${root}/${parts.slice(0, -1).join('/')}`);
+      fs.writeFile(`${root}/${path}`, bytes);
+    } catch {
+      failed.push(JSON.stringify(path));
     }
-    fs.writeFile(`${root}/${path}`, bytes);
+  }
+  if (failed.length > 0) showNotice(`Left out, the rest is used: ${failed.join(', ')}.`);
+}
+
+// The listeners the engine's SDL adds to the window and the document while a run starts, and
+// the globals its runtime makes (its stand-in for setImmediate, whose messages only that run's
+// listener takes); they go when the run stops, so that an old run neither hears the page nor
+// stays in memory, and the next run makes its own.
+let engineListeners = [];
+let engineGlobals = [];
+
+function listenersAddedDuring(work) {
+  const targets = [window, document];
+  const globals = new Set(Object.getOwnPropertyNames(window));
+  for (const target of targets) {
+    target.addEventListener = function (type, listener, options) {
+      engineListeners.push({ target, type, listener, options });
+      EventTarget.prototype.addEventListener.call(this, type, listener, options);
+    };
+  }
+  try {
+    return work();
+  } finally {
+    for (const target of targets) delete target.addEventListener;
+    engineGlobals = Object.getOwnPropertyNames(window).filter((name) => !globals.has(name));
   }
 }
 
 // A run whose engine is stopped by the page keeps its canvas; the next run gets a fresh one, so
-// that the old run's keyboard hooks go with the old canvas.
+// that the old run's hooks on the canvas go with it.
 function stopEngine() {
   if (!engine) return;
   engine.pauseMainLoop?.();
-  const fresh = element('canvas').cloneNode(false);
-  element('canvas').replaceWith(fresh);
+  for (const { target, type, listener, options } of engineListeners)
+    target.removeEventListener(type, listener, options);
+  engineListeners = [];
+  for (const name of engineGlobals) delete window[name];
+  engineGlobals = [];
+  const old = element('canvas');
+  const fresh = old.cloneNode(false);
+  const hadFocus = document.activeElement === old;
+  old.replaceWith(fresh);
+  setUpCanvas(fresh);
+  if (hadFocus) fresh.focus();
   engine = null;
+  run = null;
 }
 
-// The end of a run: the engine's exit status in the title, and the engine's own words where it
-// could not run.
-function runEnded(status, root, files) {
+// The end of a run: the engine's exit status in the title, and the engine's own words in the
+// page's where it could not run, with the ways on.
+function runEnded(started, status) {
+  if (run !== started) return;
   document.title = `sablewind: exit ${status}`;
-  if (status === 0) return;
-  const found = root === GAME_ROOT ? describeFiles(files) : '';
-  showError(stderrLines.join('\n') || `The engine stopped with exit status ${status}.`, found);
+  if (status !== 0) showFailure(started, `The engine stopped with exit status ${status}.`);
 }
 
-async function startRun(
-  files,
-  root,
-  description,
-  factoryName = 'createSablewind',
-  words = commandLine(root),
-) {
-  stderrLines = [];
+function showFailure(started, fallback) {
+  const message = started.errors.map(inPageWords).join('\n');
+  const ownFiles = started.data.root === GAME_ROOT || started.data.mods.length > 0;
+  element('error-text').textContent = message || fallback;
+  element('error-found').textContent =
+    started.data.root === GAME_ROOT ? describeFiles(started.data.files) : '';
+  element('play-demo').hidden = !ownFiles;
+  element('forget-failed').hidden = !ownFiles;
+  element('error').hidden = false;
+  element('source').textContent = ownFiles
+    ? 'Your files could not be played.'
+    : 'The demo data set could not be played.';
+  hideProgress();
+}
+
+function describeData(data) {
+  const mods =
+    data.mods.length > 0 ? `, with ${plural(data.mods.length, 'mod folder')} over it` : '';
+  if (data.root === DEMO_ROOT) return `the demo data set${mods}`;
+  const game = chosen.game;
+  const day = new Date(game.when).toLocaleDateString();
+  const kept = game.kept ? `picked on ${day}` : 'for this visit';
+  return `your game files (${plural(data.files.length, 'file')}, ${kept})${mods}`;
+}
+
+// A run of the engine on the data: a fresh instance with the data in its file system.
+async function startRun(data, factoryName = 'createSablewind', words = commandLine(data)) {
+  stopEngine();
+  const started = { data, words, errors: [] };
+  run = started;
   element('error').hidden = true;
-  element('source').textContent = `Playing ${description}.`;
-  element('fire-line').textContent = `Fire: ${fireKeyName(words)}, when released.`;
+  element('source').textContent = `Playing ${describeData(data)}.`;
+  element('fire-line').textContent = keyLine(words);
+  const leftOut = [
+    data.root === GAME_ROOT ? chosen.game.leftOut : [],
+    ...data.mods.map((mod) => mod.leftOut),
+  ].flat();
+  showNotice(leftOutNotice(leftOut));
   showProgress('Starting the engine');
   const canvas = element('canvas');
-  engine = await window[factoryName]({
+  const module = await window[factoryName]({
     canvas,
     keyboardListeningElement: canvas,
     noInitialRun: true,
     wasmBinary,
-    preRun: [(module) => writeFiles(module.FS, root, files)],
-    print: log,
+    preRun: [
+      (instance) => {
+        writeFiles(instance.FS, data.root, data.files);
+        data.mods.forEach((mod, index) =>
+          writeFiles(instance.FS, `${MODS_ROOT}/${index + 1}`, mod.files),
+        );
+      },
+    ],
+    print: (line) => log(line.startsWith('sablewind: fire is ') ? keyLine(words) : line),
     printErr: (line) => {
-      stderrLines.push(line);
+      started.errors.push(line);
       log(line);
     },
     // A run that goes on after main has returned ends the program with its status.
-    onExit: (status) => runEnded(status, root, files),
+    onExit: (status) => runEnded(started, status),
     onAbort: (what) => {
+      if (run !== started) return;
       document.title = 'sablewind: aborted';
-      showError(`The engine failed: ${what}`);
+      started.errors.push(`The engine failed: ${what}`);
+      showFailure(started, '');
     },
     keepPicture,
     toggleFullscreen,
   });
+  if (run !== started) return; // a newer run began while this one loaded
+  engine = module;
   log(`Command line: ${words.join(' ')}`);
-  const status = engine.callMain(words);
-  // Setting the video mode gave the canvas its own size: the page sizes it again.
+  const status = listenersAddedDuring(() => module.callMain(words));
   hideProgress();
-  canvas.focus();
-  if (!engine._sablewindRunning?.()) runEnded(status, root, files);
+  fitCanvas();
+  if (!document.activeElement || document.activeElement === document.body) canvas.focus();
+  if (!module._sablewindRunning?.()) runEnded(started, status);
+}
+
+// The game folder (unless the user chose the demo for now) with the mod folders over it.
+async function startChosen() {
+  const game = chosen.game && !chosen.demoForNow ? chosen.game : null;
+  element('forget').hidden = !chosen.game?.kept;
+  element('forget-mods').hidden = chosen.mods.length === 0;
+  const files = game ? game.files : await loadDemoFiles();
+  await startRun({
+    root: game ? GAME_ROOT : DEMO_ROOT,
+    files,
+    mods: chosen.demoForNow ? [] : chosen.mods,
+  });
+}
+
+// ?bench: the benchmark table, on a page of its own.
+function showBenchmarkTable() {
+  const table = element('bench-table');
+  const rows = element('log')
+    .textContent.split('\n')
+    .map((line) => line.match(/^(\S+) +([0-9.]+) us +([0-9.]+)x *(.*)$/))
+    .filter(Boolean);
+  table.replaceChildren();
+  const head = table.createTHead().insertRow();
+  for (const name of ['benchmark', 'time (µs)', 'x memcpy', 'goal']) {
+    const cell = document.createElement('th');
+    cell.textContent = name;
+    head.append(cell);
+  }
+  const body = table.createTBody();
+  for (const [, name, time, ratio, goal] of rows) {
+    const row = body.insertRow();
+    for (const text of [name, time, ratio, goal]) row.insertCell().textContent = text;
+  }
+  const kernels = element('log').textContent.match(/^kernels: .*$/m)?.[0] ?? '';
+  element('bench-status').textContent = rows.length > 0 ? kernels : 'The benchmarks did not run.';
 }
 
 async function runBenchmarks() {
+  document.body.classList.add('bench');
+  element('bench').hidden = false;
   await loadEngine('sablewind-bench');
   const files = await loadDemoFiles();
-  element('controls').hidden = true;
-  await startRun(
-    files,
-    DEMO_ROOT,
-    'nothing: the benchmarks run on the demo data set',
-    'createSablewindBench',
-    [DEMO_ROOT],
-  );
+  await startRun({ root: DEMO_ROOT, files, mods: [] }, 'createSablewindBench', [DEMO_ROOT]);
+  const shown = new MutationObserver(() => {
+    if (!document.title.startsWith('sablewind: exit')) return;
+    showBenchmarkTable();
+    shown.disconnect();
+  });
+  shown.observe(document.querySelector('title'), { childList: true });
+  if (document.title.startsWith('sablewind: exit')) showBenchmarkTable();
 }
 
 // ---- the page's controls
 
+// The run's fire key, released, as if the user had let go of it.
+function releaseFire() {
+  if (engine && run) engine.ccall('sablewindReleaseKey', null, ['string'], [fireWord(run.words)]);
+}
+
+function setUpCanvas(canvas) {
+  // A tap (on its end) or a click of the main button on the picture fires.
+  canvas.addEventListener('pointerup', (event) => {
+    if (event.button === 0 && event.isPrimary) releaseFire();
+  });
+  canvas.addEventListener('contextmenu', (event) => event.preventDefault());
+}
+
+// A choice starts the engine again in this page; a command line in the address gives way to it.
+function restartWith(name, value) {
+  keepSetting(name, value);
+  if (parameters.has('args')) {
+    parameters.delete('args');
+    const query = parameters.toString();
+    history.replaceState(null, '', `${location.pathname}${query ? `?${query}` : ''}`);
+  }
+  startChosen().catch(failedToStart);
+}
+
+function failedToStart(error) {
+  document.title = 'sablewind: the page could not start';
+  element('error-text').textContent =
+    `The page could not start the engine: ${error?.message ?? error}`;
+  element('error-found').textContent = '';
+  element('play-demo').hidden = true;
+  element('forget-failed').hidden = true;
+  element('error').hidden = false;
+  hideProgress();
+}
+
+function picking(work) {
+  return (event) => {
+    const input = event.target;
+    const picked = filesOfInput(input.files);
+    const name = folderNameOfInput(input.files);
+    input.value = '';
+    if (picked.length === 0) return;
+    work(picked, name).catch((error) =>
+      failedToStart(new Error(`your files could not be read: ${error.message}`)),
+    );
+  };
+}
+
 function setUpControls() {
-  const canvas = () => element('canvas');
   const level = element('level');
   const fire = element('fire');
+  const aspect = element('aspect');
+  const skipLogos = element('skip-logos');
+  for (const letter of 'abcdefghijklmnopqrstuvwxyz')
+    fire.add(new Option(`the letter ${letter.toUpperCase()}`, letter));
   level.value = setting('level', '1');
   fire.value = setting('fire', 'rctrl');
-  // A choice starts the engine again; a command line in the address gives way to it.
-  const restartWith = (name, value) => {
-    keepSetting(name, value);
-    if (parameters.has('args')) {
-      parameters.delete('args');
-      location.search = parameters.toString();
-    } else {
-      location.reload();
-    }
-  };
+  aspect.value = setting('aspect', 'square');
+  skipLogos.checked = setting('skip-logos', 'false') === 'true';
   level.addEventListener('change', () => restartWith('level', level.value));
   fire.addEventListener('change', () => restartWith('fire', fire.value));
-  element('fullscreen').addEventListener('click', () => {
-    toggleFullscreen();
-    canvas().focus();
+  skipLogos.addEventListener('change', () => restartWith('skip-logos', String(skipLogos.checked)));
+  // The picture's shape is the page's alone: the engine's frames stay as they are.
+  aspect.addEventListener('change', () => {
+    keepSetting('aspect', aspect.value);
+    fitCanvas();
   });
-  element('screenshot').addEventListener('click', () => {
-    engine?._sablewindScreenshotKey?.();
-    canvas().focus();
+  element('fullscreen').addEventListener('click', toggleFullscreen);
+  element('screenshot').addEventListener('click', askForScreenshot);
+  element('fire-button').addEventListener('click', releaseFire);
+  element('folder').addEventListener('change', picking(useGameFolder));
+  element('mod-folder').addEventListener('change', picking(addModFolder));
+  element('forget').addEventListener('click', () =>
+    forgetGameFolder().then(startChosen).catch(failedToStart),
+  );
+  element('forget-mods').addEventListener('click', () =>
+    forgetMods().then(startChosen).catch(failedToStart),
+  );
+  element('play-demo').addEventListener('click', () => {
+    chosen.demoForNow = true;
+    startChosen().catch(failedToStart);
   });
-  element('folder').addEventListener('change', (event) => {
-    const picked = filesOfInput(event.target.files);
-    usePicked(picked).catch((error) => showError(`Your files could not be read: ${error.message}`));
-  });
-  element('forget').addEventListener('click', () => {
-    pickedStore.forget().finally(() => location.reload());
-  });
+  element('forget-failed').addEventListener('click', () =>
+    Promise.all([forgetGameFolder(), forgetMods()]).then(startChosen).catch(failedToStart),
+  );
+  setUpCanvas(element('canvas'));
 
   document.addEventListener('keydown', (event) => {
-    if (event.target instanceof HTMLSelectElement || event.target instanceof HTMLButtonElement)
-      return;
+    if (event.target !== element('canvas') && event.target !== document.body) return;
     const plain = !event.ctrlKey && !event.altKey && !event.metaKey;
     if (plain && (event.key === 'f' || event.key === 'F')) toggleFullscreen();
-    if (plain && (event.key === 'p' || event.key === 'P')) engine?._sablewindScreenshotKey?.();
-    if (GAME_KEYS.includes(event.key)) event.preventDefault();
+    if (plain && (event.key === 'p' || event.key === 'P')) askForScreenshot();
+    if (SCROLL_KEYS.includes(event.key)) event.preventDefault();
   });
-  // Esc, which ends a native run, is the browser's here: it leaves fullscreen. The engine never
-  // sees it, so a player cannot end the game by accident; closing the page ends it.
   for (const type of ['keydown', 'keyup']) {
     window.addEventListener(
       type,
       (event) => {
+        // Esc, which ends a native run, is the browser's here: it leaves fullscreen. The engine
+        // never sees it, so a player cannot end the game by accident.
         if (event.key === 'Escape') event.stopPropagation();
+        // Tab leaves the game for the page's controls, unless it is the fire key: the engine's
+        // SDL would hold it back.
+        if (event.key === 'Tab' && run && fireWord(run.words) !== 'tab') event.stopPropagation();
       },
       true,
     );
   }
   document.addEventListener('fullscreenchange', fitCanvas);
   window.addEventListener('resize', fitCanvas);
+  window.addEventListener('orientationchange', fitCanvas);
+  // A resize event can come before the page's new width is laid out (a phone turned): the
+  // picture is sized again once the layout has the new size.
+  new ResizeObserver(fitCanvas).observe(document.documentElement);
+  // A click anywhere but on a control gives the game the focus back (the engine's SDL keeps a
+  // click on the canvas from doing it).
   element('page').addEventListener('click', (event) => {
-    if (!(event.target instanceof HTMLButtonElement || event.target instanceof HTMLSelectElement))
-      canvas().focus();
+    if (!event.target.closest('button, select, input, label, #log')) element('canvas').focus();
   });
 
   document.addEventListener('dragover', (event) => {
@@ -522,13 +841,23 @@ function setUpControls() {
     event.preventDefault();
     document.body.classList.remove('dragging');
     filesOfDrop(event.dataTransfer)
-      .then(usePicked)
-      .catch((error) => showError(`Your files could not be read: ${error.message}`));
+      .then(useGameFolder)
+      .catch((error) => failedToStart(new Error(`your files could not be read: ${error.message}`)));
   });
 }
 
+// The service worker keeps the whole site in this browser, so that later visits start offline.
+function registerServiceWorker() {
+  if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+  navigator.serviceWorker
+    .register('service-worker.js')
+    .catch((error) => log(`offline copy: ${error.message}`));
+}
+
 async function start() {
+  countLoad();
   setUpControls();
+  registerServiceWorker();
   fitCanvas();
   try {
     if (parameters.has('bench')) {
@@ -536,21 +865,15 @@ async function start() {
       return;
     }
     await loadEngine('sablewind');
-    const picked = await pickedStore.load().catch(() => undefined);
-    if (picked) {
-      element('forget').hidden = false;
-      const day = new Date(picked.when).toLocaleDateString();
-      await startRun(
-        picked.files,
-        GAME_ROOT,
-        `your game files (${picked.files.length} file${picked.files.length === 1 ? '' : 's'}, picked on ${day})`,
-      );
-    } else {
-      await startRun(await loadDemoFiles(), DEMO_ROOT, 'the demo data set');
-    }
+    const [game, mods] = await Promise.all([
+      pickedStore.load('folder').catch(() => undefined),
+      pickedStore.load('mods').catch(() => undefined),
+    ]);
+    if (game) chosen.game = { leftOut: [], ...game, kept: true };
+    if (Array.isArray(mods)) chosen.mods = mods;
+    await startChosen();
   } catch (error) {
-    document.title = 'sablewind: the page could not start';
-    showError(`The page could not start the engine: ${error?.message ?? error}`);
+    failedToStart(error);
   }
 }
 

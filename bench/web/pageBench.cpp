@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "benchFixtures.h"
+#include "browser/canvasPixels.h"
 #include "graphics/blit.h"
 #include "graphics/graphicSurface.h"
 #include "graphics/scale2x.h"
@@ -88,6 +89,7 @@ int runBenchmarks(const std::string& dataDirectory) {
       picturePixels(std::size_t{kGameWidth} * kGameHeight, 0.3, {kBlack, kFillColour}, 3);
   std::copy(screenPixels.begin(), screenPixels.end(), gameScreen.pixels().begin());
   graphicImage magnified(2 * kGameWidth, 2 * kGameHeight);
+  std::vector<uint32_t> canvas(kFramePixels);
 
   auto fadeGame = buildEngine(dataDirectory);
   const auto* logo = dynamic_cast<const graphicSurface*>(fadeGame->firstIntro.get());
@@ -124,6 +126,9 @@ int runBenchmarks(const std::string& dataDirectory) {
        },
        0, ""},
       {"BM_gameStep", [&] { game->gameStep(); }, 3.0, "BM_memcpyFrame"},
+      // The page's present: the room's frame into the canvas's bytes, and whether it changed.
+      {"BM_canvasFrame",
+       [&] { sink = sink + browser::convertToCanvas(game->screen->pixels(), canvas); }, 0, ""},
   };
   for (auto& entry : rows) entry.seconds = secondsPerCall(entry.work);
   printTable(rows);

@@ -131,6 +131,7 @@ constexpr optionRule kOptions[] = {
     {"--headless", nullptr, [](commandLine& c) { c.headless = true; }, nullptr},
     {"--fullscreen", nullptr, [](commandLine& c) { c.fullscreen = true; }, nullptr},
     {"--windowed", nullptr, [](commandLine& c) { c.fullscreen = false; }, nullptr},
+    {"--skip-logos", nullptr, [](commandLine& c) { c.skipLogos = true; }, nullptr},
     {"--data", nullptr, nullptr,
      [](commandLine& c, const std::string& v) {
        c.dataDirectory = parsePath("--data", v);
@@ -250,6 +251,7 @@ std::string usageText() {
          "  --scale N|auto    window N times 640 x 400 (1 to 8), or the largest that fits\n"
          "  --fullscreen      start in fullscreen (Alt+Enter toggles it)\n"
          "  --windowed        start in a window, whatever the settings file says\n"
+         "  --skip-logos      start at the level's title picture, without the logos\n"
          "  --aspect [MODE]   the picture in the proportions of a 4:3 screen (640 x 480\n"
          "                    times the scale): nearest (the default: every row a\n"
          "                    back-buffer row), smooth (sharp bilinear) or off (square)\n"
@@ -272,8 +274,8 @@ std::string usageText() {
          "keys: the fire key steps on, Esc quits, F12 takes a screenshot, Alt+Enter\n"
          "toggles fullscreen\n"
          "settings file: $XDG_CONFIG_HOME/sablewind/sablewind.cfg (key = value lines:\n"
-         "data, scale, fullscreen, aspect, pacing, fire, screenshots); the command line\n"
-         "wins over it\n";
+         "data, scale, fullscreen, skip-logos, aspect, pacing, fire, screenshots); the\n"
+         "command line wins over it\n";
 }
 
 }  // namespace Sablewind

@@ -34,6 +34,8 @@ struct commandLine {
   // The window is scale times 640 x 400 (0: the largest whole factor that fits the desktop).
   std::optional<int> scale;
   bool fullscreen = false;
+  // The run starts at the level's title picture, without the two logo sequences.
+  bool skipLogos = false;
   aspectMode aspect = aspectMode::square;
   // When given; otherwise the fixed sleep, and no pacing at all when headless.
   std::optional<pacingRule> pacing;

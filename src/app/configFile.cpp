@@ -53,10 +53,9 @@ std::optional<bool> switchValue(const std::string& value) {
 // The arguments one setting stands for; throws std::invalid_argument when it is not valid.
 std::vector<std::string> argumentsForSetting(const std::string& key, const std::string& value) {
   const auto on = switchValue(value);
-  if (key == "fullscreen") {
-    if (!on)
-      throw std::invalid_argument("fullscreen must be true or false, not " + quotedText(value));
-    return *on ? std::vector<std::string>{"--fullscreen"} : std::vector<std::string>{};
+  if (key == "fullscreen" || key == "skip-logos") {
+    if (!on) throw std::invalid_argument(key + " must be true or false, not " + quotedText(value));
+    return *on ? std::vector<std::string>{"--" + key} : std::vector<std::string>{};
   }
   std::vector<std::string> arguments = {"--" + key, value};
   if (key == "data" || key == "screenshots")

@@ -18,7 +18,8 @@ namespace Sablewind {
 engine::engine(int32_t number, const engineSettings& settings)
     : engineObject(nullptr),
       levelNumber(clampLevel(number)),
-      screenshotDirectory_(settings.screenshotDirectory) {
+      screenshotDirectory_(settings.screenshotDirectory),
+      skipLogos_(settings.skipLogos) {
   store = std::make_unique<gameData>(settings.dataDirectory, settings.modDirectories);
   dataStore = store.get();
   screen = std::make_unique<virtualScreen>();
@@ -36,8 +37,11 @@ engine::engine(int32_t number, const engineSettings& settings)
 engine::~engine() = default;
 
 void engine::build() {
-  firstIntro = std::make_unique<introTessary>(this);
-  secondIntro = std::make_unique<intro>(this);
+  // Without intros the frame loop steps the game from the first pass: the level's title.
+  if (!skipLogos_) {
+    firstIntro = std::make_unique<introTessary>(this);
+    secondIntro = std::make_unique<intro>(this);
+  }
   player = std::make_unique<actorPlayer>(this);
   player->preload();
   level = std::make_unique<Sablewind::level>(this, levelNumber);

@@ -51,6 +51,7 @@ engineSettings settingsFrom(const commandLine& options, const std::string& dataD
   settings.headless = options.headless;
   settings.scale = options.scale.value_or(1);
   settings.fullscreen = options.fullscreen;
+  settings.skipLogos = options.skipLogos;
   settings.aspect = options.aspect;
   settings.fireKey = options.fireKey;
   settings.fireKeyName = keyDescription(options.fireKey);

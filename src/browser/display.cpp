@@ -1,33 +1,31 @@
 // The window in the browser is the page's canvas. Its SDL gives the canvas a surface of RGBA
 // bytes in the engine's memory; presenting converts the back buffer into it (leaving the
-// colour key out, as SDL's blit does natively) and the page's canvas shows it once per display
-// frame. The page scales the canvas and makes it fullscreen.
+// colour key out, as SDL's blit does natively) and, when that changed a pixel, the page's
+// canvas shows it at the end of the display frame. The page scales the canvas and makes it
+// fullscreen.
 #include "engine/display.h"
 
 #include <emscripten.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
 
 #include "browser/canvasFrame.h"
+#include "browser/canvasPixels.h"
 #include "graphics/graphicSurface.h"
 
 namespace Sablewind {
 
 namespace {
 
-constexpr uint32_t kColourKey = 0xFFFFFF;
 constexpr uint32_t kOpaque = 0xFF000000;
 
+SDL_Surface* window = nullptr;  // the canvas's surface, once the display is made
 SDL_Surface* markedWindow = nullptr;
 
-// 0x00RRGGBB to the bytes R, G, B, A of the canvas, and back.
-uint32_t canvasPixel(uint32_t pixel) {
-  return kOpaque | (pixel & 0xFF) << 16 | (pixel & 0xFF00) | (pixel >> 16 & 0xFF);
-}
+// The bytes R, G, B, A of the canvas to 0x00RRGGBB.
 uint32_t framePixel(uint32_t canvas) {
   return (canvas & 0xFF) << 16 | (canvas & 0xFF00) | (canvas >> 16 & 0xFF);
 }
@@ -40,7 +38,11 @@ bool gamepadOpen = false;
 
 namespace browser {
 
-void markWindow(SDL_Surface* window) {
+void markWindow(SDL_Surface* surface) {
+  markedWindow = surface;
+}
+
+void markWindowAgain() {
   markedWindow = window;
 }
 
@@ -75,6 +77,7 @@ display::display(const displaySettings& settings) {
   std::span<uint32_t> shown(static_cast<uint32_t*>(surface->pixels),
                             static_cast<std::size_t>(kWidth) * kHeight);
   for (auto& pixel : shown) pixel = kOpaque;
+  window = surface;
   browser::markWindow(surface);
   gamepadOpen = settings.headless;
 }
@@ -89,12 +92,9 @@ void display::openGamepad() {
 void display::present(graphicSurface& backBuffer) {
   if (!ok || surface == nullptr) return;
   openGamepad();
-  const auto frame = backBuffer.pixels();
-  auto* shown = static_cast<uint32_t*>(surface->pixels);
-  const std::size_t count = std::min(frame.size(), static_cast<std::size_t>(kWidth) * kHeight);
-  for (std::size_t i = 0; i < count; ++i)
-    if (frame[i] != kColourKey) shown[i] = canvasPixel(frame[i]);
-  browser::markWindow(surface);
+  std::span<uint32_t> shown(static_cast<uint32_t*>(surface->pixels),
+                            static_cast<std::size_t>(kWidth) * kHeight);
+  if (browser::convertToCanvas(backBuffer.pixels(), shown)) browser::markWindow(surface);
 }
 
 // The page scales the canvas itself: the picture as shown is the canvas's 640 x 400.

@@ -33,6 +33,7 @@ struct engineSettings {
   bool headless = false;
   int scale = 1;  // 0: the largest that fits the desktop
   bool fullscreen = false;
+  bool skipLogos = false;  // no logo sequences: the game phase comes first
   aspectMode aspect = aspectMode::square;
   SDLKey fireKey = SDLK_RCTRL;
   std::string fireKeyName = "right Ctrl";  // shown in the window's title
@@ -52,7 +53,8 @@ class engine : public engineObject {
   engine(int32_t levelNumber, const engineSettings& settings = {});
   ~engine() override;
 
-  // Builds the intros, the player and the level (the steps before the first frame).
+  // Builds the intros (unless the logos are skipped), the player and the level (the steps
+  // before the first frame).
   void build();
   // The frame loop pass by pass: each call of the returned function runs one pass and gives
   // true, or gives false once the window was closed or passLimit passes have run.
@@ -90,6 +92,7 @@ class engine : public engineObject {
   bool onKeyReleased(const SDL_keysym& key);
   bool outOfSight() const;
   std::filesystem::path screenshotDirectory_;
+  bool skipLogos_;
 };
 
 }  // namespace Sablewind

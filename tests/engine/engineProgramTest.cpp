@@ -378,6 +378,33 @@ TEST(engineOnDemoData, theShownPictureInProportionIsTheDumpWithEveryFifthRowTwic
   EXPECT_TRUE(same) << "the square picture is not the dump magnified twice";
 }
 
+// Without the logos (217 + 326 passes on the demo data set) pass N is the default run's pass
+// 543 + N: the first frame drawn is the level's title, and key releases count from it.
+TEST(engineOnDemoData, skippedLogosStartTheRunAtTheLevelsTitle) {
+  temporaryDirectory folder;
+  const struct {
+    std::vector<std::string> skipped;
+    std::vector<std::string> whole;
+  } cases[] = {
+      {{"--skip-logos", "--frames", "1"}, {"--frames", "544"}},
+      {{"4", "--skip-logos", "--frames", "300", "--release", "100:fire", "--release", "200:fire"},
+       {"4", "--frames", "843", "--release", "643:fire", "--release", "743:fire"}},
+  };
+  auto dump = [&](std::vector<std::string> arguments, const std::string& name) {
+    arguments.insert(arguments.end(), {"--dump", name});
+    auto result = runOnDemo(folder, arguments);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    return readPng(folder.path() / name).rgb;
+  };
+  for (const auto& [skipped, whole] : cases)
+    EXPECT_TRUE(dump(skipped, "skipped.png") == dump(whole, "whole.png")) << skipped[0];
+  const auto title = dump({"--skip-logos", "--frames", "1"}, "title.png");
+  EXPECT_FALSE(title == dump({"--frames", "1"}, "black.png")) << "the default run starts black";
+  const std::string setting = "skip-logos = true\n";
+  folder.write("sablewind/sablewind.cfg", std::vector<uint8_t>(setting.begin(), setting.end()));
+  EXPECT_TRUE(dump({"--frames", "1"}, "set.png") == title) << "skip-logos in the settings file";
+}
+
 TEST(engineOnDemoData, releasingEscEndsTheRunAfterThatPass) {
   temporaryDirectory folder;
   auto quit = runOnDemo(folder, {"--frames", "5000", "--release", "800:escape", "--dump", "a.png"});

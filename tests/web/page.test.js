@@ -9,10 +9,11 @@ import { join } from 'node:path';
 import { after, test } from 'node:test';
 
 import {
-  benchmarkTable,
+  benchmarkPage,
   demoData,
   dumpingRun,
   dumpOfPage,
+  engineRunning,
   exitStatus,
   firstDifference,
   nativeDump,
@@ -33,10 +34,6 @@ async function downloaded(folder) {
     await new Promise((done) => setTimeout(done, 100));
   }
   return readdirSync(folder);
-}
-
-async function engineRunning(page) {
-  await page.waitForFunction(() => document.getElementById('progress').hidden, { timeout: 30000 });
 }
 
 // A copy of the demo data set whose folders and files are named in other letter cases, as they
@@ -88,17 +85,28 @@ test('mouse motion over the game does not hold up the key releases', async () =>
   });
 });
 
+// The run of a command line in the address has ended; the page's title is set back so that the
+// next run's end can be waited for.
+async function firstRunEnded(page, messages) {
+  assert.equal(await exitStatus(page), 0, messages.join('\n'));
+  await page.evaluate(() => (document.title = 'sablewind'));
+}
+
 test('the picked game folder is kept and the engine starts again on it', async () => {
   const folder = demoCopyInOtherCase();
   const words = ['2', '--frames', '700', '--release', '600:fire', '--release', '650:fire'];
   await session.withPage(async ({ page, messages }) => {
     await page.goto(dumpingRun(session.url, words));
-    await engineRunning(page);
-    const input = await page.$('#folder');
-    await Promise.all([page.waitForNavigation(), input.uploadFile(folder)]);
+    await firstRunEnded(page, messages);
+    await (await page.$('#folder')).uploadFile(folder);
     assert.equal(await exitStatus(page), 0, messages.join('\n'));
     assert.match(await page.$eval('#source', (line) => line.textContent), /your game files/);
     assert.equal(await page.$eval('#forget', (button) => button.hidden), false);
+    assert.equal(firstDifference(await dumpOfPage(page), nativeDump(words, folder)), null);
+    // Kept: the next visit starts on them.
+    await page.reload();
+    assert.equal(await exitStatus(page), 0, messages.join('\n'));
+    assert.match(await page.$eval('#source', (line) => line.textContent), /your game files/);
     assert.equal(firstDifference(await dumpOfPage(page), nativeDump(words, folder)), null);
   });
 });
@@ -110,18 +118,16 @@ test("a picked folder without the game image gets the engine's own message and a
   await session.withPage(async ({ page }) => {
     await page.goto(session.url);
     await engineRunning(page);
-    const input = await page.$('#folder');
-    await Promise.all([page.waitForNavigation(), input.uploadFile(folder)]);
+    await (await page.$('#folder')).uploadFile(folder);
     assert.equal(await exitStatus(page), 1);
     const error = await page.$eval('#error', (box) => ({
       hidden: box.hidden,
       text: box.textContent,
     }));
     assert.equal(error.hidden, false);
-    assert.match(
-      error.text,
-      /sablewind: no game image found: \/game\/Game \(the folder holds no file named Game\)/,
-    );
+    // The engine's words, with the page's folder named as the user knows it.
+    assert.match(error.text, /no game image found: Game \(the folder holds no file named Game\)/);
+    assert.doesNotMatch(error.text, /--data|\/game/);
     assert.match(error.text, /Found 6 files: .*Tessary/);
     assert.match(error.text, /Disk1\/\$00000002/);
   });
@@ -156,8 +162,15 @@ test('the canvas shows the back buffer magnified, each pixel a block of one colo
 });
 
 test('the benchmark mode prints the frame table with a ratio for every goal', async () => {
-  const table = await benchmarkTable(session.browser, session.url);
+  const { table, rows, inSight } = await benchmarkPage(session.browser, session.url);
   console.log(table);
+  // A page of its own: the table and none of the game's picture and controls.
+  assert.deepEqual(inSight, []);
+  assert.deepEqual(
+    rows.map((row) => row[0]),
+    [...table.matchAll(/^(BM_\w+) +[0-9.]+ us/gm)].map((match) => match[1]),
+  );
+  assert.ok(rows.length >= 6 && rows.every((row) => /^[0-9.]+$/.test(row[1])));
   for (const name of [
     'BM_memcpyFrame',
     'BM_blitFrame',
@@ -195,9 +208,9 @@ test('the screenshot button downloads the back buffer as a PNG', async () => {
 test('the game keys neither scroll the page nor move the focus off the game', async () => {
   await session.withPage(async ({ page }) => {
     await page.setViewport({ width: 700, height: 500, deviceScaleFactor: 1 });
-    await page.goto(pageAddress(session.url, { args: '--fire space' }));
+    await page.goto(pageAddress(session.url, { args: '--fire tab' }));
     await engineRunning(page);
-    assert.match(await page.$eval('#fire-line', (line) => line.textContent), /Fire: Space/);
+    assert.match(await page.$eval('#fire-line', (line) => line.textContent), /Fire: Tab/);
     for (const key of ['ArrowDown', 'Space', 'ArrowRight', 'ControlRight', 'Tab', 'ArrowDown'])
       await page.keyboard.press(key);
     assert.deepEqual(await page.evaluate(() => [window.scrollX, window.scrollY]), [0, 0]);
@@ -206,20 +219,40 @@ test('the game keys neither scroll the page nor move the focus off the game', as
     await page.keyboard.press('Escape');
     await new Promise((done) => setTimeout(done, 300));
     assert.equal(await page.evaluate(() => engine._sablewindRunning()), 1);
+    // Tab as the fire key stays in the game; any other fire key lets Tab reach the controls.
+    await page.select('#fire', 'space');
+    await engineRunning(page);
+    await page.focus('#canvas');
+    await page.keyboard.press('Tab');
+    assert.notEqual(await page.evaluate(() => document.activeElement.id), 'canvas');
   });
 });
 
-test('a level chosen in the page starts the engine again on that level', async () => {
+test('a level chosen in the page starts the engine again on that level, in the same document', async () => {
   await session.withPage(async ({ page }) => {
     await page.goto(session.url);
     await engineRunning(page);
-    await Promise.all([page.waitForNavigation(), page.select('#level', '5')]);
-    await engineRunning(page);
-    assert.match(
-      await page.$eval('#log', (area) => area.textContent),
-      /^Command line: --data \/demo --fire rctrl 5$/m,
+    await page.evaluate(() => (window.sameDocument = true));
+    const loads = await page.evaluate(() => document.documentElement.dataset.loads);
+    await page.select('#level', '5');
+    await page.waitForFunction(() =>
+      /^Command line: --data \/demo --fire rctrl 5$/m.test(
+        document.getElementById('log').textContent,
+      ),
     );
+    await engineRunning(page);
     assert.equal(await page.$eval('#level', (select) => select.value), '5');
+    assert.equal(await page.evaluate(() => window.sameDocument), true);
+    assert.equal(await page.evaluate(() => document.documentElement.dataset.loads), loads);
+    assert.equal(await page.evaluate(() => engine._sablewindRunning()), 1);
+    // Kept for the next visit, which is a new document.
+    await page.reload();
+    await engineRunning(page);
+    assert.equal(await page.$eval('#level', (select) => select.value), '5');
+    assert.equal(
+      await page.evaluate(() => document.documentElement.dataset.loads),
+      String(Number(loads) + 1),
+    );
   });
 });
 
@@ -239,18 +272,15 @@ test('dropped game files start the engine on them', async () => {
   }));
   await session.withPage(async ({ page, messages }) => {
     await page.goto(dumpingRun(session.url, words));
-    await engineRunning(page);
-    await Promise.all([
-      page.waitForNavigation(),
-      page.evaluate((dropped) => {
-        const transfer = new DataTransfer();
-        for (const { name, bytes } of dropped)
-          transfer.items.add(new File([new Uint8Array(bytes)], name));
-        document.body.dispatchEvent(
-          new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }),
-        );
-      }, files),
-    ]);
+    await firstRunEnded(page, messages);
+    await page.evaluate((dropped) => {
+      const transfer = new DataTransfer();
+      for (const { name, bytes } of dropped)
+        transfer.items.add(new File([new Uint8Array(bytes)], name));
+      document.body.dispatchEvent(
+        new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }),
+      );
+    }, files);
     assert.equal(await exitStatus(page), 0, messages.join('\n'));
     assert.match(
       await page.$eval('#source', (line) => line.textContent),

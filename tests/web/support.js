@@ -28,14 +28,17 @@ const TYPES = {
   '.css': 'text/css',
   '.wasm': 'application/wasm',
   '.json': 'application/json',
+  '.webmanifest': 'application/manifest+json',
+  '.png': 'image/png',
 };
 
-// The page's folder over HTTP on a free port of 127.0.0.1, as a static host would serve it.
-export async function serveSite() {
+// The page's folder (or a copy of it) over HTTP on a free port of 127.0.0.1, as a static host
+// would serve it.
+export async function serveSite(folder = site) {
   const server = createServer((request, response) => {
     const path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
-    const file = normalize(join(site, path.endsWith('/') ? `${path}index.html` : path));
-    if (!file.startsWith(site + sep)) {
+    const file = normalize(join(folder, path.endsWith('/') ? `${path}index.html` : path));
+    if (!file.startsWith(folder + sep)) {
       response.writeHead(403).end();
       return;
     }
@@ -51,7 +54,12 @@ export async function serveSite() {
     }
   });
   await new Promise((done) => server.listen(0, '127.0.0.1', done));
-  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() };
+  // Closed, it takes no more requests, on open connections either (as a host gone away).
+  const close = () => {
+    server.close();
+    server.closeAllConnections();
+  };
+  return { url: `http://127.0.0.1:${server.address().port}/`, close };
 }
 
 // Headless Chromium with a profile of its own. The sandbox needs a user other than root.
@@ -142,6 +150,11 @@ export function pageAddress(base, query) {
 export async function exitStatus(page, timeout = 60000) {
   await page.waitForFunction(() => /^sablewind: exit \d+$/.test(document.title), { timeout });
   return Number((await page.title()).split(' ').pop());
+}
+
+// Waits for the engine to run: the page's progress line is gone once main has returned.
+export async function engineRunning(page) {
+  await page.waitForFunction(() => document.getElementById('progress').hidden, { timeout: 30000 });
 }
 
 export async function dumpOfPage(page) {
@@ -237,8 +250,9 @@ export function readPng(file) {
   return { width, height, pixels };
 }
 
-// The page's benchmark mode: the table it prints once its run has ended.
-export async function benchmarkTable(browser, base) {
+// The page's benchmark mode: the table it prints once its run has ended (the text), the rows
+// of the table the page shows, and what else of the page is in sight.
+export async function benchmarkPage(browser, base) {
   const { page, context, messages } = await openPage(browser);
   try {
     await page.goto(pageAddress(base, { bench: '' }));
@@ -248,8 +262,20 @@ export async function benchmarkTable(browser, base) {
       throw new Error(
         `the benchmarks stopped with exit ${status}:\n${table}${messages.join('\n')}`,
       );
-    return table;
+    const shown = await page.evaluate(() => ({
+      rows: [...document.querySelectorAll('#bench-table tbody tr')].map((row) =>
+        [...row.cells].map((cell) => cell.textContent),
+      ),
+      inSight: [...document.querySelectorAll('canvas, button, select, input')]
+        .filter((node) => node.getClientRects().length > 0)
+        .map((node) => node.id),
+    }));
+    return { table, ...shown };
   } finally {
     await context.close();
   }
+}
+
+export async function benchmarkTable(browser, base) {
+  return (await benchmarkPage(browser, base)).table;
 }

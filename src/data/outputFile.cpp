@@ -59,7 +59,7 @@ class descriptor {
 };
 
 std::string temporaryName() {
-  static std::mt19937_64 random{std::random_device{}()};
+  thread_local std::mt19937_64 random{std::random_device{}()};
   static constexpr char kCharacters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   std::string name = kTemporaryPrefix;
   for (std::size_t i = 0; i < kTemporaryRandomCharacters; ++i)

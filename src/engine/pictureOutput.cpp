@@ -21,6 +21,8 @@ namespace {
 // Screenshots of one second are numbered; past this many the folder is not taken to be sane.
 constexpr int kLargestCounter = 9999;
 constexpr const char kTemporaryPrefix[] = ".sablewind-shot-";
+// Temporary names are random; one taken by another writer is drawn again, this many times.
+constexpr int kTemporaryAttempts = 100;
 
 std::string reasonOf(int error) {
   return std::strerror(error);
@@ -38,7 +40,7 @@ int writeNewFile(int folder, const std::string& name, std::span<const uint8_t> b
 }
 
 std::string randomSuffix() {
-  static std::mt19937_64 random{std::random_device{}()};
+  thread_local std::mt19937_64 random{std::random_device{}()};
   return std::to_string(random());
 }
 
@@ -65,6 +67,16 @@ struct placed {
   std::string name;
   int error = 0;
 };
+
+// The bytes in a new temporary file of the folder: its name, or the error that stopped it.
+placed writeTemporary(int folder, std::span<const uint8_t> bytes) {
+  for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
+    std::string name = kTemporaryPrefix + randomSuffix();
+    const int error = writeNewFile(folder, name, bytes);
+    if (error != EEXIST) return {error == 0 ? name : std::string(), error};
+  }
+  return {{}, EEXIST};
+}
 
 // Links the temporary file to the first free numbered name; EEXIST from linkat means taken.
 placed linkUnderFreeName(int folder, const std::string& temporary, const std::string& baseName) {
@@ -103,9 +115,9 @@ std::string keepUnderFreeName(const std::filesystem::path& folder, const std::st
   };
   openFolder directory{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
   if (directory.fd < 0) throw failure(errno);
-  const std::string temporary = kTemporaryPrefix + randomSuffix();
-  if (const int error = writeNewFile(directory.fd, temporary, bytes); error != 0)
-    throw failure(error);
+  const placed temporaryFile = writeTemporary(directory.fd, bytes);
+  if (temporaryFile.error != 0) throw failure(temporaryFile.error);
+  const std::string& temporary = temporaryFile.name;
   placed result = linkUnderFreeName(directory.fd, temporary, baseName);
   ::unlinkat(directory.fd, temporary.c_str(), 0);
   if (withoutHardLinks(result.error)) result = writeUnderFreeName(directory.fd, baseName, bytes);

@@ -448,6 +448,20 @@ TEST(engineOnDemoData, aDumpToStandardOutputIsThePngAlone) {
   EXPECT_EQ(decodePng(shownBytes).width, 1280);
 }
 
+// The screenshot's line names the file as every message names one: a terminal control in the
+// folder's name is shown escaped, not sent to the terminal.
+TEST(engineOnDemoData, theScreenshotLineShowsControlsInTheFolderNameEscaped) {
+  temporaryDirectory folder;
+  const std::string shots = "shots\x1B]0;T\x07\xC2\x9BJ";
+  std::filesystem::create_directory(folder.path() / shots);
+  auto shot = runOnDemo(folder, {"--frames", "2", "--release", "2:f12", "--screenshots", shots});
+  ASSERT_EQ(shot.exitCode, 0) << shot.err;
+  EXPECT_NE(shot.err.find("\nsablewind: screenshot: shots\\x1B]0;T\\x07\\xC2\\x9BJ/sablewind-"),
+            std::string::npos)
+      << shot.err;
+  EXPECT_EQ(shot.err.find_first_of("\x1B\x07\x9B"), std::string::npos) << shot.err;
+}
+
 // A screenshot folder that cannot be written is a warning at start; the run goes on, and F12
 // says why it takes no screenshot. From the settings file, the warning names its file and line.
 TEST(engineOnDemoData, anUnwritableScreenshotFolderIsAWarningAndF12SaysWhy) {

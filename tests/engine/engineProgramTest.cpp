@@ -311,11 +311,13 @@ TEST(engineOnDemoData, shortOfMemoryTheRunEndsInOneLineAndExitOne) {
   temporaryDirectory folder;
   int outOfMemory = 0;
   for (int megabytes = 16; megabytes <= 64; megabytes += 2) {
-    const auto result = runProgram(
-        {"prlimit", "--as=" + std::to_string(megabytes << 20), SABLEWIND_ENGINE, "--headless",
-         "--data", SABLEWIND_DEMO_DATA, "--frames", "800", "--dump", "/dev/null"},
+    const auto run = testing::runWithMemoryLimit(
+        megabytes,
+        {SABLEWIND_ENGINE, "--headless", "--data", SABLEWIND_DEMO_DATA, "--frames", "800", "--dump",
+         "/dev/null"},
         {"XDG_CONFIG_HOME=" + folder.path().string()}, folder.path().string());
-    if (result.err.find("Failed loading SDL2 library") != std::string::npos) continue;
+    if (!run) continue;
+    const programResult& result = *run;
     const auto err = testing::withoutStartLines(result.err);
     EXPECT_TRUE(result.exitCode == 0 || result.exitCode == 1)
         << megabytes << " MB: exit " << result.exitCode << ", " << result.err;
@@ -549,11 +551,7 @@ TEST(engineOnDemoData, aDumpOrScreenshotThatCannotBeWrittenLeavesWhatWasThere) {
   EXPECT_NE(result.err.find(".png: cannot be written: File too large\n"), std::string::npos);
   EXPECT_EQ(folder.read("dump.png"), old);
   EXPECT_TRUE(std::filesystem::is_empty(folder.path() / "shots"));
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"dump.png", "shots"}));
+  EXPECT_EQ(testing::namesIn(folder.path()), (std::vector<std::string>{"dump.png", "shots"}));
 }
 
 }  // namespace

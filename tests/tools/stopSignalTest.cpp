@@ -128,7 +128,8 @@ TEST(stopSignals, theEngineEndsByEitherSignalAndLeavesItsOutputsAsTheyWere) {
       EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == signalNumber) << *status;
       EXPECT_EQ(place.read("dump.png"), before);
       EXPECT_EQ(place.read("shown.png"), before);
-      EXPECT_EQ(std::distance(fs::directory_iterator(place.path()), fs::directory_iterator()), 2);
+      EXPECT_EQ(testing::namesIn(place.path()),
+                (std::vector<std::string>{"dump.png", "shown.png"}));
     }
   }
 }

@@ -112,8 +112,7 @@ int main(int argc, char** argv) {
   try {
     exitCode = Sablewind::tool::dispatch(argc, argv);
   } catch (...) {
-    std::fprintf(stderr, "sablewind-tool: %s\n",
-                 Sablewind::faultMessage(std::current_exception()).c_str());
+    Sablewind::tool::printError(Sablewind::faultMessage(std::current_exception()));
   }
   Sablewind::endIfStopped();
   return exitCode;

@@ -4,12 +4,19 @@
 // bytes its size asks for under a name not handed over before; the first picture and every text
 // page are written as files into a scratch folder, which must then hold exactly those names.
 // Encoding the other pictures as PNG files, whose work depends on their sizes only, took half of
-// an execution. The data directory must stay as it was.
+// an execution. Or the part is exported as the command does, into its folder: the catalogue of
+// the stored pictures and their palettes first (which renders both actors' sheets), then every
+// picture of the part as a PNG (a palette PNG where --native finds its palette), the palette
+// files and the index page, each stamped in the folder's mark; the folder must then hold exactly
+// the names written and the mark, and be taken again as an export's own. The data directory
+// must stay as it was.
 //   byte 0  bit 0: the pictures at their stored size (--native); bit 1: every pixel opaque
-//           (--opaque); bits 2 to 7 mod 9: the part (the screens, the player's sheets, the
+//           (--opaque); bits 2 to 7, v: v mod 9 the part (the screens, the player's sheets, the
 //           enemy's sheets, or one level's pictures), so that an execution does a part of the
 //           whole export's work (of the demo's 290 files: 20 of the screens, 56 sheets of each
-//           actor, 19 to 33 of a level)
+//           actor, 19 to 33 of a level); v / 9 = 1 (v from 9 to 17): through the export's
+//           folder, whose catalogue makes such an execution some eight times as long, so
+//           that one in seven of the choices takes it
 // Of a level's rooms the first fuzz::kFuzzRoomLimit are exported.
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +30,7 @@
 #include "graphics/pngFile.h"
 #include "keptSurfaceMemory.h"
 #include "toolkit/assetExport.h"
+#include "toolkit/assetExportFolder.h"
 
 namespace {
 
@@ -31,6 +39,7 @@ using namespace Sablewind;
 constexpr uint8_t kNative = 1;
 constexpr uint8_t kOpaque = 2;
 constexpr unsigned kPartShift = 2;
+constexpr unsigned kThroughFolder = 1;  // v / kExportParts
 
 // The names handed over, and the files written of them.
 struct handedOver {
@@ -75,6 +84,20 @@ void checkWritten(const std::filesystem::path& exported, const std::set<std::str
   fuzz::check(files == names, "the export folder does not hold exactly the files written");
 }
 
+void exportThroughFolder(const std::filesystem::path& directory,
+                         const std::filesystem::path& exported, const exportOptions& options) {
+  const std::vector<std::string> names = exportAssets(directory, exported, options);
+  std::set<std::string> files(names.begin(), names.end());
+  fuzz::check(files.size() == names.size(), "the export wrote a name twice");
+  files.insert(assetExportFolder::kMarkName);
+  checkWritten(exported, files);
+  try {
+    const assetExportFolder again(directory, exported, false);
+  } catch (const exportRefused&) {
+    fuzz::check(false, "an export's own folder, unchanged, is refused");
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -84,15 +107,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const auto directory = fuzz::freshDirectory(fuzz::scratchDirectory() / "data");
   const auto exported = fuzz::freshDirectory(fuzz::scratchDirectory() / "export");
   const auto written = fuzz::writeDataFiles(directory, set.files);
-  const exportOptions options{
-      .native = (data[0] & kNative) != 0,
-      .opaque = (data[0] & kOpaque) != 0,
-      .only = static_cast<exportPart>((data[0] >> kPartShift) % kExportParts),
-      .roomLimit = fuzz::kFuzzRoomLimit};
+  const unsigned choice = data[0] >> kPartShift;
+  const exportOptions options{.native = (data[0] & kNative) != 0,
+                              .opaque = (data[0] & kOpaque) != 0,
+                              .only = static_cast<exportPart>(choice % kExportParts),
+                              .roomLimit = fuzz::kFuzzRoomLimit};
   handedOver handed;
   try {
-    renderAssets(directory, options, writingSink(exported, handed));
-    checkWritten(exported, handed.written);
+    if (choice / kExportParts == kThroughFolder) {
+      exportThroughFolder(directory, exported, options);
+    } else {
+      renderAssets(directory, options, writingSink(exported, handed));
+      checkWritten(exported, handed.written);
+    }
   } catch (const dataError&) {
     // The tool prints the reason and exits 1 when the game image cannot be read.
   }

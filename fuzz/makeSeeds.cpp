@@ -178,6 +178,10 @@ void addDataSetSeeds(const std::filesystem::path& root, const std::vector<fuzz::
       auto input = fuzz::encodeDataSet({1, 2, filesOfLevel(files, image, level)});
       input[0] = static_cast<uint8_t>(part << 2 | options);
       exportSeeds.add("part" + std::to_string(part) + "-options" + std::to_string(options), input);
+      // The same part exported into the export's folder (the second ninth of the choices).
+      input[0] = static_cast<uint8_t>((part + kExportParts) << 2 | options);
+      exportSeeds.add("folder-part" + std::to_string(part) + "-options" + std::to_string(options),
+                      input);
     }
   }
 }

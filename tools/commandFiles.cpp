@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "app/printableText.h"
 #include "data/inputFile.h"
+#include "data/printableText.h"
 #include "toolCommand.h"
 
 namespace Sablewind::tool {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "commandFiles.h"
+#include "data/printableText.h"
 #include "dataOptions.h"
 #include "toolCommand.h"
 #include "toolkit/assetExport.h"
@@ -54,7 +55,7 @@ std::optional<std::string> parseArguments(const std::vector<std::string>& argume
 exportProgress terminalProgress() {
   if (!isatty(STDOUT_FILENO)) return {};
   return [](std::size_t written, const std::string& name) {
-    std::printf("\r\x1b[Kexporting: %zu files, %s", written, name.c_str());
+    std::printf("\r\x1b[Kexporting: %zu files, %s", written, printableText(name).c_str());
     std::fflush(stdout);
   };
 }
@@ -74,11 +75,11 @@ int runExport(const std::vector<std::string>& arguments) {
   try {
     written = exportAssets(*data, out, parsed.options, progress);
   } catch (const exportRefused& refused) {
-    std::fprintf(stderr, "sablewind-tool: %s\n", refused.what());
+    printError(refused.what());
     return kExitDataError;
   }
   if (progress) std::printf("\r\x1b[K");
-  std::printf("%zu files written to %s\n", written.size(), out.c_str());
+  std::printf("%zu files written to %s\n", written.size(), printableText(out.string()).c_str());
   return kExitOk;
 }
 

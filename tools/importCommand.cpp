@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/printableText.h"
 #include "commandFiles.h"
+#include "data/printableText.h"
 #include "dataOptions.h"
 #include "toolCommand.h"
 #include "toolkit/assetImport.h"

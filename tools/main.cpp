@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "app/faultMessage.h"
-#include "app/printableText.h"
 #include "commandFiles.h"
 #include "data/dataWarning.h"
 #include "data/interruption.h"
-#include "stopSignals.h"
+#include "data/printableText.h"
+#include "data/stopSignals.h"
 #include "toolCommand.h"
 
 namespace Sablewind::tool {
@@ -106,15 +106,14 @@ int dispatch(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   Sablewind::setWarningProgram("sablewind-tool");
-  Sablewind::tool::installStopHandlers();
+  Sablewind::installStopHandlers();
   Sablewind::warnEachOnlyOnce();
   int exitCode = Sablewind::tool::kExitDataError;
   try {
     exitCode = Sablewind::tool::dispatch(argc, argv);
   } catch (...) {
-    std::fprintf(stderr, "sablewind-tool: %s\n",
-                 Sablewind::faultMessage(std::current_exception()).c_str());
+    Sablewind::tool::printError(Sablewind::faultMessage(std::current_exception()));
   }
-  Sablewind::tool::endIfStopped();
+  Sablewind::endIfStopped();
   return exitCode;
 }

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "app/keyNames.h"
-#include "app/printableText.h"
+#include "data/printableText.h"
 
 namespace Sablewind {
 

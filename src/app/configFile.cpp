@@ -5,8 +5,8 @@
 #include <stdexcept>
 
 #include "app/commandLine.h"
-#include "app/printableText.h"
 #include "data/inputFile.h"
+#include "data/printableText.h"
 
 namespace Sablewind {
 

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 
-#include "app/printableText.h"
+#include "data/printableText.h"
 
 namespace Sablewind {
 

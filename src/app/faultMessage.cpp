@@ -4,8 +4,8 @@
 #include <new>
 #include <stdexcept>
 
-#include "app/printableText.h"
 #include "data/dataError.h"
+#include "data/printableText.h"
 
 namespace Sablewind {
 

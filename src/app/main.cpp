@@ -15,8 +15,12 @@
 #include "app/faultMessage.h"
 #include "app/keyNames.h"
 #include "app/outputPlaces.h"
-#include "app/printableText.h"
 #include "app/startErrorBox.h"
+#include "data/interruption.h"
+#include "data/printableText.h"
+#ifndef __EMSCRIPTEN__
+#include "data/stopSignals.h"
+#endif
 #include "engine/display.h"
 #include "engine/engine.h"
 #include "engine/frameDriver.h"
@@ -66,12 +70,14 @@ bool windowWanted = true;
 // The one line on stderr (and in a message box where nobody reads stderr) for what stopped the
 // run; the exit status.
 int stopWith(const std::string& message) {
-  std::fprintf(stderr, "sablewind: %s\n", message.c_str());
+  std::fprintf(stderr, "sablewind: %s\n", printableText(message).c_str());
   if (windowWanted) showStartErrorBox(message);
   return kExitFailure;
 }
 
 int reportFailure(std::exception_ptr fault) {
+  // A run stopped by a signal says nothing: main ends the process by that signal.
+  if (interruption::requested() != 0) return kExitFailure;
   return stopWith(faultMessage(fault, "cannot read the game's data: "));
 }
 
@@ -91,7 +97,8 @@ void checkOutputPlaces(const commandLine& options) {
   const std::string what =
       namedSetting(options.screenshotSource, "screenshots", *options.screenshotDirectory);
   if (auto problem = screenshotFolderProblem(*options.screenshotDirectory, what))
-    std::fprintf(stderr, "sablewind: warning: %s; F12 cannot take screenshots\n", problem->c_str());
+    std::fprintf(stderr, "sablewind: warning: %s; F12 cannot take screenshots\n",
+                 printableText(*problem).c_str());
 }
 
 // The last frame presented, so that the window shows what --dump writes, and kept as the
@@ -151,7 +158,13 @@ int runEngine(const commandLine& options, const char* argv0) {
     if (shownPath) saveShownPicture(*game, *shownPath);
     return kExitOk;
   };
-  return driveFrames({[game, nextPass] { return nextPass(); }, finish, reportFailure});
+  // A stop signal ends the run before its next pass, by commandInterrupted, and so before
+  // anything that finish writes: the outputs stay as they were.
+  auto pass = [game, nextPass] {
+    interruption::checkpoint();
+    return nextPass();
+  };
+  return driveFrames({pass, finish, reportFailure});
 }
 
 // The settings file's settings come first, so that the command line wins over them; each
@@ -159,7 +172,7 @@ int runEngine(const commandLine& options, const char* argv0) {
 commandLine readOptions(int argc, char** argv) {
   auto config = readUserConfig();
   for (const auto& warning : config.warnings)
-    std::fprintf(stderr, "sablewind: warning: %s\n", warning.c_str());
+    std::fprintf(stderr, "sablewind: warning: %s\n", printableText(warning).c_str());
   commandLine settings = parseCommandLine(config.arguments);
   if (auto origin = config.origins.find("data"); origin != config.origins.end())
     settings.dataSource = origin->second;
@@ -196,9 +209,17 @@ int runProgram(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifndef __EMSCRIPTEN__
+  installStopHandlers();
+#endif
+  int exitCode = kExitFailure;
   try {
-    return runProgram(argc, argv);
+    exitCode = runProgram(argc, argv);
   } catch (...) {
-    return reportFailure(std::current_exception());
+    exitCode = reportFailure(std::current_exception());
   }
+#ifndef __EMSCRIPTEN__
+  endIfStopped();
+#endif
+  return exitCode;
 }

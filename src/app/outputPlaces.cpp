@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/printableText.h"
+#include "data/printableText.h"
 
 namespace Sablewind {
 

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <set>
 
+#include "data/printableText.h"
+
 namespace Sablewind {
 
 namespace {
@@ -20,7 +22,7 @@ std::set<std::string>& givenLines() {
 void warnAboutData(const std::string& file, const std::string& reason) {
   const std::string line = file + ": " + reason;
   if (onlyOnce && !givenLines().insert(line).second) return;
-  std::fprintf(stderr, "%s: warning: %s\n", warningProgram, line.c_str());
+  std::fprintf(stderr, "%s: warning: %s\n", warningProgram, printableText(line).c_str());
 }
 
 void setWarningProgram(const char* name) {

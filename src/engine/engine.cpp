@@ -4,6 +4,8 @@
 #include <ctime>
 #include <string>
 
+#include "data/interruption.h"
+#include "data/printableText.h"
 #include "engine/display.h"
 #include "engine/frameLoop.h"
 #include "engine/input.h"
@@ -28,12 +30,15 @@ bool engine::onKeyReleased(const SDL_keysym& key) {
   try {
     // Natively stdout holds nothing but a dump written there; the page's log is its stdout.
 #ifdef __EMSCRIPTEN__
-    std::printf("sablewind: screenshot: %s\n", saveScreenshot().c_str());
+    std::printf("sablewind: screenshot: %s\n", printableText(saveScreenshot()).c_str());
 #else
-    std::fprintf(stderr, "sablewind: screenshot: %s\n", saveScreenshot().c_str());
+    std::fprintf(stderr, "sablewind: screenshot: %s\n", printableText(saveScreenshot()).c_str());
 #endif
+  } catch (const commandInterrupted&) {
+    throw;  // a stop signal: the run ends, with no word about the screenshot it did not take
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "sablewind: warning: no screenshot: %s\n", error.what());
+    std::fprintf(stderr, "sablewind: warning: no screenshot: %s\n",
+                 printableText(error.what()).c_str());
   }
   return true;
 }

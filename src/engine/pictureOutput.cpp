@@ -39,6 +39,8 @@ int writeNewFile(int folder, const std::string& name, std::span<const uint8_t> b
   return error;
 }
 
+// One generator a thread: a shared one, drawn from by threads at once, gave two of them the same
+// temporary name, and the second write found it taken.
 std::string randomSuffix() {
   thread_local std::mt19937_64 random{std::random_device{}()};
   return std::to_string(random());

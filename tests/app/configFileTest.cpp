@@ -4,7 +4,7 @@
 
 #include "app/commandLine.h"
 #include "app/configFile.h"
-#include "app/printableText.h"
+#include "data/printableText.h"
 #include "support/temporaryDirectory.h"
 
 namespace Sablewind {

@@ -3,10 +3,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <thread>
 #include <vector>
 
@@ -18,23 +15,12 @@ namespace Sablewind {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::fileBytes;
+using testing::namesIn;
 using testing::temporaryDirectory;
 
 const std::vector<uint8_t> kOld{'o', 'l', 'd'};
 const std::vector<uint8_t> kNew(4096, 'n');
-
-std::vector<std::string> namesIn(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-std::vector<uint8_t> contentOf(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // A new name and a regular file get the bytes, with nothing else left in the folder; a file
 // that was there keeps its permissions. A name of 255 bytes, the longest a file system takes,
@@ -46,11 +32,11 @@ TEST(outputFile, writesNewNamesAndReplacesRegularFilesLeavingNothingElse) {
     temporaryDirectory folder;
     const fs::path path = folder.path() / name;
     ASSERT_TRUE(writeOutputFile(path, kOld).ok());
-    EXPECT_EQ(contentOf(path), kOld);
+    EXPECT_EQ(fileBytes(path), kOld);
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     const writeResult result = writeOutputFile(path, kNew);
     ASSERT_TRUE(result.ok()) << result.error;
-    EXPECT_EQ(contentOf(path), kNew);
+    EXPECT_EQ(fileBytes(path), kNew);
     EXPECT_EQ(fs::status(path).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{name});
@@ -70,7 +56,7 @@ TEST(outputFile, aFailedWriteLeavesWhatWasThere) {
     result = writeOutputFile(path, kNew);
   }
   EXPECT_EQ(result.error, path.string() + ": cannot be written: File too large");
-  EXPECT_EQ(contentOf(path), kOld);
+  EXPECT_EQ(fileBytes(path), kOld);
   EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"kept"});
 }
 
@@ -103,7 +89,7 @@ TEST(outputFile, devicesAndPipesAreWrittenThroughNeverReplaced) {
   const fs::path fifo = folder.path() / "pipe";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   std::vector<uint8_t> received;
-  std::thread reader([&] { received = contentOf(fifo); });
+  std::thread reader([&] { received = fileBytes(fifo); });
   const writeResult toPipe = writeOutputFile(fifo, kNew);
   reader.join();
   EXPECT_TRUE(toPipe.ok()) << toPipe.error;
@@ -148,9 +134,9 @@ TEST(outputFile, aLinkIsFollowedOrReplacedAsAsked) {
     ASSERT_TRUE(writeOutputFile(target, kOld).ok());
     fs::create_symlink(target, link);
     ASSERT_TRUE(writeOutputFile(link, kNew, links).ok());
-    EXPECT_EQ(contentOf(link), kNew);
+    EXPECT_EQ(fileBytes(link), kNew);
     EXPECT_EQ(fs::is_symlink(link), links == outputLinks::follow);
-    EXPECT_EQ(contentOf(target), links == outputLinks::follow ? kNew : kOld);
+    EXPECT_EQ(fileBytes(target), links == outputLinks::follow ? kNew : kOld);
     EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{"link", "target"}));
   }
 }

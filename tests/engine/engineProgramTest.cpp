@@ -311,11 +311,13 @@ TEST(engineOnDemoData, shortOfMemoryTheRunEndsInOneLineAndExitOne) {
   temporaryDirectory folder;
   int outOfMemory = 0;
   for (int megabytes = 16; megabytes <= 64; megabytes += 2) {
-    const auto result = runProgram(
-        {"prlimit", "--as=" + std::to_string(megabytes << 20), SABLEWIND_ENGINE, "--headless",
-         "--data", SABLEWIND_DEMO_DATA, "--frames", "800", "--dump", "/dev/null"},
+    const auto run = testing::runWithMemoryLimit(
+        megabytes,
+        {SABLEWIND_ENGINE, "--headless", "--data", SABLEWIND_DEMO_DATA, "--frames", "800", "--dump",
+         "/dev/null"},
         {"XDG_CONFIG_HOME=" + folder.path().string()}, folder.path().string());
-    if (result.err.find("Failed loading SDL2 library") != std::string::npos) continue;
+    if (!run) continue;
+    const programResult& result = *run;
     const auto err = testing::withoutStartLines(result.err);
     EXPECT_TRUE(result.exitCode == 0 || result.exitCode == 1)
         << megabytes << " MB: exit " << result.exitCode << ", " << result.err;
@@ -448,6 +450,20 @@ TEST(engineOnDemoData, aDumpToStandardOutputIsThePngAlone) {
   EXPECT_EQ(decodePng(shownBytes).width, 1280);
 }
 
+// The screenshot's line names the file as every message names one: a terminal control in the
+// folder's name is shown escaped, not sent to the terminal.
+TEST(engineOnDemoData, theScreenshotLineShowsControlsInTheFolderNameEscaped) {
+  temporaryDirectory folder;
+  const std::string shots = "shots\x1B]0;T\x07\xC2\x9BJ";
+  std::filesystem::create_directory(folder.path() / shots);
+  auto shot = runOnDemo(folder, {"--frames", "2", "--release", "2:f12", "--screenshots", shots});
+  ASSERT_EQ(shot.exitCode, 0) << shot.err;
+  EXPECT_NE(shot.err.find("\nsablewind: screenshot: shots\\x1B]0;T\\x07\\xC2\\x9BJ/sablewind-"),
+            std::string::npos)
+      << shot.err;
+  EXPECT_EQ(shot.err.find_first_of("\x1B\x07\x9B"), std::string::npos) << shot.err;
+}
+
 // A screenshot folder that cannot be written is a warning at start; the run goes on, and F12
 // says why it takes no screenshot. From the settings file, the warning names its file and line.
 TEST(engineOnDemoData, anUnwritableScreenshotFolderIsAWarningAndF12SaysWhy) {
@@ -535,11 +551,7 @@ TEST(engineOnDemoData, aDumpOrScreenshotThatCannotBeWrittenLeavesWhatWasThere) {
   EXPECT_NE(result.err.find(".png: cannot be written: File too large\n"), std::string::npos);
   EXPECT_EQ(folder.read("dump.png"), old);
   EXPECT_TRUE(std::filesystem::is_empty(folder.path() / "shots"));
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"dump.png", "shots"}));
+  EXPECT_EQ(testing::namesIn(folder.path()), (std::vector<std::string>{"dump.png", "shots"}));
 }
 
 }  // namespace

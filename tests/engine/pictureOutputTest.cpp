@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -15,15 +14,8 @@
 namespace Sablewind {
 namespace {
 
+using testing::namesIn;
 using testing::temporaryDirectory;
-
-std::vector<std::string> namesIn(const std::filesystem::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 // Screenshots taken at once under one name each keep a file of their own: the name was looked
 // at first and written later, so two takers could pick the same name and one picture was lost.

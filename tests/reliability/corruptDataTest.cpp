@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -24,6 +23,7 @@ namespace Sablewind {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::fileBytes;
 using testing::programResult;
 using testing::temporaryDirectory;
 
@@ -58,11 +58,6 @@ const area kTitleArea{0, 0, 480, 272};
 
 using fault = std::function<void(const fs::path& data)>;
 
-std::vector<uint8_t> readBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 void writeBytes(const fs::path& path, std::span<const uint8_t> bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()),
@@ -85,7 +80,7 @@ std::map<std::string, fileState> snapshot(const fs::path& directory) {
     if (!entry.is_regular_file()) continue;
     state.size = entry.file_size();
     state.changed = entry.last_write_time();
-    if (state.size <= kLargestCompared) state.bytes = readBytes(entry.path());
+    if (state.size <= kLargestCompared) state.bytes = fileBytes(entry.path());
   }
   return files;
 }
@@ -102,7 +97,7 @@ fault removed(std::string path) {
 }
 fault patched(std::string file, std::size_t offset, std::vector<uint8_t> bytes) {
   return [=](const fs::path& data) {
-    auto content = readBytes(data / file);
+    auto content = fileBytes(data / file);
     std::copy(bytes.begin(), bytes.end(), content.begin() + static_cast<std::ptrdiff_t>(offset));
     writeBytes(data / file, content);
   };
@@ -135,7 +130,7 @@ fault both(fault first, fault second) {
 // can only reach before the start of the output.
 fault firstItemAMatch(std::string file) {
   return [=](const fs::path& data) {
-    auto content = readBytes(data / file);
+    auto content = fileBytes(data / file);
     content[12] &= 0x7F;  // layer count, "LOB", the 8-byte block header, then the payload
     writeBytes(data / file, content);
   };
@@ -143,7 +138,7 @@ fault firstItemAMatch(std::string file) {
 // Unpacks "Game", changes the image and packs it again.
 fault inGameImage(std::function<void(std::vector<uint8_t>&)> change) {
   return [=](const fs::path& data) {
-    const unpackResult unpacked = unpackFile(readBytes(data / "Game"), 0);
+    const unpackResult unpacked = unpackFile(fileBytes(data / "Game"), 0);
     ASSERT_TRUE(unpacked.ok()) << unpacked.error;
     std::vector<uint8_t> image(
         unpacked.bytes.begin(),

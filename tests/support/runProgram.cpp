@@ -58,6 +58,17 @@ programResult runProgram(const std::vector<std::string>& command,
   return result;
 }
 
+std::optional<programResult> runWithMemoryLimit(int megabytes,
+                                                const std::vector<std::string>& command,
+                                                const std::vector<std::string>& environment,
+                                                const std::string& workingDirectory) {
+  std::vector<std::string> limited = {"prlimit", "--as=" + std::to_string(megabytes << 20)};
+  limited.insert(limited.end(), command.begin(), command.end());
+  programResult result = runProgram(limited, environment, workingDirectory);
+  if (result.err.find("Failed loading SDL2 library") != std::string::npos) return std::nullopt;
+  return result;
+}
+
 programResult runTool(const std::vector<std::string>& arguments) {
   std::vector<std::string> command = {SABLEWIND_TOOL};
   command.insert(command.end(), arguments.begin(), arguments.end());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,14 @@ struct programResult {
 programResult runProgram(const std::vector<std::string>& command,
                          const std::vector<std::string>& environment = {},
                          const std::string& workingDirectory = {});
+
+// Runs the program as runProgram does within an address space of megabytes MiB (prlimit --as).
+// None where the limit left no room to load the SDL library before the program's main ran (in
+// SDL's own words): such a run tells nothing of the program.
+std::optional<programResult> runWithMemoryLimit(int megabytes,
+                                                const std::vector<std::string>& command,
+                                                const std::vector<std::string>& environment = {},
+                                                const std::string& workingDirectory = {});
 
 // Runs sablewind-tool of this build with the arguments.
 programResult runTool(const std::vector<std::string>& arguments);

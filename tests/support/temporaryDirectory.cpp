@@ -1,5 +1,6 @@
 #include "support/temporaryDirectory.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -36,8 +37,20 @@ std::filesystem::path temporaryDirectory::write(const std::string& relativePath,
 }
 
 std::vector<uint8_t> temporaryDirectory::read(const std::string& relativePath) const {
-  std::ifstream in(path_ / relativePath, std::ios::binary);
+  return fileBytes(path_ / relativePath);
+}
+
+std::vector<uint8_t> fileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> namesIn(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 }  // namespace Sablewind::testing

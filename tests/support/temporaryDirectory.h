@@ -27,4 +27,10 @@ class temporaryDirectory {
   std::filesystem::path path_;
 };
 
+// The bytes of the file at path (none where it cannot be read).
+std::vector<uint8_t> fileBytes(const std::filesystem::path& path);
+
+// The names of the entries of a folder, sorted.
+std::vector<std::string> namesIn(const std::filesystem::path& folder);
+
 }  // namespace Sablewind::testing

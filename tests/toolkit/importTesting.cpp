@@ -1,10 +1,9 @@
 #include "toolkit/importTesting.h"
 
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include "data/packedFile.h"
+#include "support/temporaryDirectory.h"
 #include "toolkit/assetExport.h"
 #include "toolkit/demoCopy.h"
 
@@ -14,9 +13,7 @@ std::map<std::string, std::vector<uint8_t>> filesBelow(const std::filesystem::pa
   std::map<std::string, std::vector<uint8_t>> files;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
     if (!entry.is_regular_file()) continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    files[entry.path().lexically_relative(folder).generic_string()] =
-        std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    files[entry.path().lexically_relative(folder).generic_string()] = fileBytes(entry.path());
   }
   return files;
 }

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <iterator>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -22,6 +21,7 @@ namespace fs = std::filesystem;
 using testing::demoDataDirectory;
 using testing::demoExport;
 using testing::exportedPictures;
+using testing::fileBytes;
 using testing::pixelAt;
 using testing::setPixel;
 using testing::temporaryDirectory;
@@ -35,11 +35,6 @@ const fs::path& nativeExport() {
     return path;
   }();
   return written;
-}
-
-std::vector<uint8_t> bytesOf(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
 // The parts of a PNG file that say how it holds its pixels, read chunk by chunk.
@@ -114,7 +109,7 @@ class aNativePicture : public ::testing::TestWithParam<paletteCase> {};
 // same colours.
 TEST_P(aNativePicture, isAPalettePngOfItsPalette) {
   const paletteCase& given = GetParam();
-  const pngChunks chunks = chunksOf(bytesOf(nativeExport() / given.picture));
+  const pngChunks chunks = chunksOf(fileBytes(nativeExport() / given.picture));
   EXPECT_EQ(chunks.colourType, 3);
   std::vector<paletteEntry> expected = coloursOf(given.palette);
   const std::vector<paletteEntry> gimp = gimpColours(nativeExport() / given.paletteFile);
@@ -167,7 +162,7 @@ TEST(assetImport, aPalettePngEditedByIndexComesBack) {
       importAssets(demoDataDirectory(), pictures, folder.path() / "same", {}).editedFiles.empty());
 
   const std::string name = "level-1-room-2-item.png";
-  std::vector<uint8_t> file = bytesOf(pictures / name);
+  std::vector<uint8_t> file = fileBytes(pictures / name);
   const rgbPicture before = readPng(pictures / name);
   // Entry 9 (red) at the item's first opaque pixel, written as a palette PNG of the same palette.
   indexedPicture painted{

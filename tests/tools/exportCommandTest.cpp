@@ -170,6 +170,24 @@ TEST(exportFolder, anEditedExportIsKeptUnlessReplaced) {
             "sablewind-tool: " + data + ": is the data folder; name another folder\n");
 }
 
+// An OUTDIR named with terminal controls (ESC, BEL and the 8-bit CSI) is printed escaped in the
+// line that counts the files and in the line that refuses to write over a foreign file.
+TEST(exportFolder, itsLinesShowTheFolderNameEscaped) {
+  temporaryDirectory scratch;
+  const std::string data = demoDataDirectory().string();
+  const fs::path out = scratch.path() / "out\x1B]0;T\x07\xC2\x9BJ";
+  const std::string shown = scratch.path().string() + "/out\\x1B]0;T\\x07\\xC2\\x9BJ";
+  const programResult written = runTool({"export", "--native", "--data", data, out.string()});
+  ASSERT_EQ(written.exitCode, 0) << written.err;
+  EXPECT_TRUE(written.out.ends_with(" files written to " + shown + "\n")) << written.out;
+  scratch.write(out.filename().string() + "/foreign.txt", std::vector<uint8_t>{'x'});
+  const programResult refused = runTool({"export", "--native", "--data", data, out.string()});
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_TRUE(refused.err.starts_with("sablewind-tool: " + shown + ": ")) << refused.err;
+  for (const std::string& text : {written.out, written.err, refused.out, refused.err})
+    EXPECT_EQ(text.find_first_of("\x1B\x07\x9B"), std::string::npos) << text;
+}
+
 // Import reads the stored sizes that export --native writes: a folder of magnified pictures
 // gets one line that says so, not one a picture.
 TEST(exportFolder, importOfAMagnifiedExportSaysSoInOneLine) {

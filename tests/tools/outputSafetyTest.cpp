@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,6 +20,7 @@ namespace Sablewind {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::fileBytes;
 using testing::programResult;
 using testing::runTool;
 using testing::temporaryDirectory;
@@ -34,11 +33,6 @@ std::vector<std::string> namesIn(const fs::path& folder) {
     names.push_back(fs::relative(entry.path(), folder).generic_string());
   std::sort(names.begin(), names.end());
   return names;
-}
-
-std::vector<uint8_t> contentOf(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // Noisy bytes that pack to several kilobytes.
@@ -96,12 +90,12 @@ TEST(outputSafety, aFailedWriteKeepsTheOldOutputAndNamesIt) {
     EXPECT_EQ(failed.exitCode, 1);
     EXPECT_EQ(failed.err,
               "sablewind-tool: " + output.string() + ": cannot be written: File too large\n");
-    EXPECT_EQ(contentOf(output), kOld);
+    EXPECT_EQ(fileBytes(output), kOld);
     EXPECT_EQ(namesIn(outputs.path()), std::vector<std::string>{output.filename().string()});
 
     const programResult written = testing::runProgram(commandLine(writer, input, output));
     EXPECT_EQ(written.exitCode, 0) << written.err;
-    EXPECT_GT(contentOf(output).size(), kOld.size());
+    EXPECT_GT(fileBytes(output).size(), kOld.size());
     EXPECT_EQ(namesIn(outputs.path()), std::vector<std::string>{output.filename().string()});
   }
 }
@@ -116,7 +110,7 @@ TEST(outputSafety, aFifoOutputIsWrittenThroughAndStaysAFifo) {
     const fs::path fifo = inputs.path() / "pipe";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     std::vector<uint8_t> received;
-    std::thread reader([&] { received = contentOf(fifo); });
+    std::thread reader([&] { received = fileBytes(fifo); });
     const programResult result = testing::runProgram(commandLine(writer, input, fifo));
     // Should the command not have opened the FIFO, the reader still waits: let it go.
     if (const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK); fd >= 0) close(fd);
@@ -134,7 +128,7 @@ TEST(outputSafety, theInputFileIsNeverTheOutput) {
     SCOPED_TRACE(writer.command);
     temporaryDirectory inputs;
     const fs::path input = writer.input(inputs);
-    const std::vector<uint8_t> before = contentOf(input);
+    const std::vector<uint8_t> before = fileBytes(input);
     fs::create_symlink(input, inputs.path() / "link");
     for (const fs::path& output :
          {inputs.path() / "." / input.filename(), inputs.path() / "link"}) {
@@ -142,7 +136,7 @@ TEST(outputSafety, theInputFileIsNeverTheOutput) {
       EXPECT_EQ(result.exitCode, 1);
       EXPECT_EQ(result.err, "sablewind-tool: " + output.string() +
                                 ": is the input file itself; name another output\n");
-      EXPECT_EQ(contentOf(input), before);
+      EXPECT_EQ(fileBytes(input), before);
     }
   }
 }
@@ -157,8 +151,8 @@ TEST(outputSafety, folderWritersKeepTheirFilesWhenAWriteFails) {
                 .exitCode,
             0);
   const std::vector<std::string> before = namesIn(outputs.path());
-  const std::vector<uint8_t> game = contentOf(outputs.path() / "demo" / "Game");
-  const std::vector<uint8_t> logo = contentOf(outputs.path() / "export" / "logo-tessary.png");
+  const std::vector<uint8_t> game = fileBytes(outputs.path() / "demo" / "Game");
+  const std::vector<uint8_t> logo = fileBytes(outputs.path() / "export" / "logo-tessary.png");
   struct folderCase {
     std::vector<std::string> arguments;
     fs::path firstLargeFile;
@@ -179,8 +173,8 @@ TEST(outputSafety, folderWritersKeepTheirFilesWhenAWriteFails) {
                               ": cannot be written: File too large\n");
   }
   EXPECT_EQ(namesIn(outputs.path()), before);
-  EXPECT_EQ(contentOf(outputs.path() / "demo" / "Game"), game);
-  EXPECT_EQ(contentOf(outputs.path() / "export" / "logo-tessary.png"), logo);
+  EXPECT_EQ(fileBytes(outputs.path() / "demo" / "Game"), game);
+  EXPECT_EQ(fileBytes(outputs.path() / "export" / "logo-tessary.png"), logo);
 }
 
 // The names below the output folder of make-demo and make-icon are their own: a link there (to
@@ -213,12 +207,12 @@ TEST(outputSafety, folderWritersReplaceWhatIsAtTheirOwnNames) {
                              (command == "make-demo" ? demo : icons).string()});
     EXPECT_EQ(result.exitCode, 0) << result.err;
   }
-  EXPECT_EQ(contentOf(victim), kOld);
+  EXPECT_EQ(fileBytes(victim), kOld);
   EXPECT_TRUE(fs::is_empty(elsewhere));
   for (const fs::path& file : {demo / "Game", demo / "Tessary", iconName})
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file))) << file;
   EXPECT_TRUE(fs::is_directory(fs::symlink_status(demo / "Disk1")));
-  EXPECT_EQ(contentOf(demo / "Game"), contentOf(testing::demoDataDirectory() / "Game"));
+  EXPECT_EQ(fileBytes(demo / "Game"), fileBytes(testing::demoDataDirectory() / "Game"));
   EXPECT_EQ(readPng(iconName).width, 16);
 }
 
@@ -231,7 +225,7 @@ TEST(outputSafety, aLinkNamedAsTheDemoMarkIsNoMark) {
                      place.path() / "game" / ".sablewind-demo");
   const programResult result = runTool({"make-demo", game.parent_path().string()});
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_EQ(contentOf(game), kOld);
+  EXPECT_EQ(fileBytes(game), kOld);
 }
 
 // What the tool says of its inputs and of the places it cannot write: one line each, in the

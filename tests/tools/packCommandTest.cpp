@@ -13,20 +13,13 @@
 namespace Sablewind {
 namespace {
 
+using testing::namesIn;
 using testing::programResult;
 using testing::runTool;
 using testing::temporaryDirectory;
 
 std::size_t lineCount(const std::string& text) {
   return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
-}
-
-std::vector<std::string> filesIn(const std::filesystem::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 byteBuffer picture(std::size_t lines) {
@@ -61,7 +54,7 @@ TEST(packCommand, packThenUnpackGivesBackTheFile) {
         {"unpack", (directory.path() / "packed").string(), (directory.path() / "out").string()});
     ASSERT_EQ(unpacked.exitCode, 0) << unpacked.err;
     EXPECT_EQ(directory.read("out"), data);
-    EXPECT_EQ(filesIn(directory.path()), (std::vector<std::string>{"out", "packed", "picture"}));
+    EXPECT_EQ(namesIn(directory.path()), (std::vector<std::string>{"out", "packed", "picture"}));
   }
 }
 
@@ -83,7 +76,7 @@ TEST(packCommand, invalidDataFailsWithOneLineAndLeavesNoOutput) {
   EXPECT_EQ(lineCount(result.err), 1u);
   EXPECT_NE(result.err.find(in.string()), std::string::npos) << result.err;
   EXPECT_NE(result.err.find("unknown packing method 7"), std::string::npos) << result.err;
-  EXPECT_EQ(filesIn(directory.path()), std::vector<std::string>{"broken"});
+  EXPECT_EQ(namesIn(directory.path()), std::vector<std::string>{"broken"});
 
   directory.write("out", byteBuffer{'o', 'l', 'd'});
   EXPECT_EQ(runTool({"unpack", in.string(), out.string()}).exitCode, 1);
@@ -131,7 +124,7 @@ TEST(packCommand, badArgumentsPrintOneLineAndTheUsage) {
     EXPECT_NE(result.err.find("usage: sablewind-tool " + arguments[0]), std::string::npos)
         << result.err;
   }
-  EXPECT_EQ(filesIn(directory.path()), std::vector<std::string>{"in"});
+  EXPECT_EQ(namesIn(directory.path()), std::vector<std::string>{"in"});
 }
 
 }  // namespace

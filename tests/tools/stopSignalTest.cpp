@@ -103,19 +103,34 @@ TEST(stopSignals, anImportStoppedWhileItCopiesRemovesWhatItStagedAndWritesNothin
   }
 }
 
-// The engine ends on either signal as on a close request, long before the frames it was given.
-TEST(stopSignals, theEngineEndsOnEitherSignal) {
-  for (const int signalNumber : {SIGINT, SIGTERM}) {
-    SCOPED_TRACE(strsignal(signalNumber));
-    runningProgram engine({SABLEWIND_ENGINE, "--headless", "--frames", "1000000", "--data",
-                           testing::demoDataDirectory().string()});
-    std::this_thread::sleep_for(300ms);
-    engine.signal(signalNumber);
-    const auto status = engine.endWithin(5s);
-    ASSERT_TRUE(status) << "still running";
-    EXPECT_TRUE((WIFEXITED(*status) && WEXITSTATUS(*status) == 0) ||
-                (WIFSIGNALED(*status) && WTERMSIG(*status) == signalNumber))
-        << *status;
+// The engine, paced as a window's run is and unpaced, ends by either signal long before the
+// frames it was given, and writes neither dump: the files at their places keep what they held, and
+// no temporary file is left beside them.
+TEST(stopSignals, theEngineEndsByEitherSignalAndLeavesItsOutputsAsTheyWere) {
+  const std::vector<uint8_t> before = {'b', 'e', 'f', 'o', 'r', 'e'};
+  for (const bool paced : {false, true}) {
+    for (const int signalNumber : {SIGINT, SIGTERM}) {
+      SCOPED_TRACE(std::string(paced ? "paced, " : "unpaced, ") + strsignal(signalNumber));
+      temporaryDirectory place;
+      const fs::path dump = place.write("dump.png", before);
+      const fs::path shown = place.write("shown.png", before);
+      std::vector<std::string> command = {SABLEWIND_ENGINE, "--headless",
+                                          "--frames",       "1000000",
+                                          "--data",         testing::demoDataDirectory().string(),
+                                          "--dump",         dump.string(),
+                                          "--dump-shown",   shown.string()};
+      if (paced) command.insert(command.end(), {"--pacing", "sleep"});
+      runningProgram engine(command);
+      std::this_thread::sleep_for(300ms);
+      engine.signal(signalNumber);
+      const auto status = engine.endWithin(5s);
+      ASSERT_TRUE(status) << "still running";
+      EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == signalNumber) << *status;
+      EXPECT_EQ(place.read("dump.png"), before);
+      EXPECT_EQ(place.read("shown.png"), before);
+      EXPECT_EQ(testing::namesIn(place.path()),
+                (std::vector<std::string>{"dump.png", "shown.png"}));
+    }
   }
 }
 

@@ -92,10 +92,11 @@ TEST(toolProgram, shortOfMemoryACommandEndsInOneLineAndExitOne) {
   int outOfMemory = 0;
   for (int megabytes = 16; megabytes <= 64; megabytes += 4) {
     const auto out = folder.path() / std::to_string(megabytes);
-    const auto result =
-        runProgram({"prlimit", "--as=" + std::to_string(megabytes << 20), SABLEWIND_TOOL, "export",
-                    "--data", testing::demoDataDirectory().string(), out.string()});
-    if (result.err.find("Failed loading SDL2 library") != std::string::npos) continue;
+    const auto run = testing::runWithMemoryLimit(
+        megabytes,
+        {SABLEWIND_TOOL, "export", "--data", testing::demoDataDirectory().string(), out.string()});
+    if (!run) continue;
+    const programResult& result = *run;
     EXPECT_TRUE(result.exitCode == 0 || result.exitCode == 1)
         << megabytes << " MB: exit " << result.exitCode << ", " << result.err;
     if (result.exitCode != 1) continue;

@@ -14,11 +14,11 @@ import {
   truncateSync,
   writeFileSync,
 } from 'node:fs';
-import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { after, test } from 'node:test';
+import { test } from 'node:test';
 
 import {
+  demoCopy,
   demoData,
   dumpingRun,
   dumpOfPage,
@@ -29,13 +29,13 @@ import {
   nativeDump,
   pageAddress,
   pageTests,
+  scratchFolder,
   serveSite,
   site,
 } from './support.js';
 
 const session = pageTests();
-const scratch = mkdtempSync(join(tmpdir(), 'sablewind-devices-'));
-after(() => rmSync(scratch, { recursive: true, force: true }));
+const scratch = scratchFolder('devices');
 
 async function logHas(page, pattern) {
   await page.waitForFunction(
@@ -43,13 +43,6 @@ async function logHas(page, pattern) {
     { timeout: 30000 },
     pattern.source,
   );
-}
-
-function demoCopy(name) {
-  const copy = join(scratch, name);
-  cpSync(demoData, copy, { recursive: true });
-  rmSync(join(copy, 'files.json'));
-  return copy;
 }
 
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
@@ -317,9 +310,7 @@ test('fullscreen stays on when a choice starts a new run', async () => {
 });
 
 test('a stored folder that fails offers the demo and forgetting it, and the layout stays', async () => {
-  const folder = join(scratch, 'Cut short');
-  cpSync(demoData, folder, { recursive: true });
-  rmSync(join(folder, 'files.json'));
+  const folder = demoCopy(scratch, 'Cut short');
   truncateSync(join(folder, 'Game'), 100);
   await session.withPage(async ({ page }) => {
     await page.goto(session.url);
@@ -415,7 +406,7 @@ test('mod folders lie over the demo as --mod does natively, the last on top, unt
 });
 
 test('odd and oversized picked files are named and left out, and the rest plays', async () => {
-  const folder = demoCopy('With odd files');
+  const folder = demoCopy(scratch, 'With odd files');
   writeFileSync(join(folder, 'Game\\x'), 'not a game');
   writeFileSync(join(folder, 'huge.iso'), '');
   truncateSync(join(folder, 'huge.iso'), 16777228);
@@ -549,7 +540,7 @@ test('a still picture is not drawn again, and a resize draws it once more', asyn
 test('the page is installable and a later visit starts offline, on the stored folder', async () => {
   const server = await serveSite();
   const chromium = await launchBrowser();
-  const folder = demoCopy('Offline game');
+  const folder = demoCopy(scratch, 'Offline game');
   rmSync(join(folder, 'Tessary'));
   const words = ['--frames', '60'];
   try {

@@ -4,12 +4,12 @@
 
 import assert from 'node:assert/strict';
 import { cpSync, mkdtempSync, readdirSync, readFileSync, renameSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { after, test } from 'node:test';
+import { test } from 'node:test';
 
 import {
   benchmarkPage,
+  demoCopy,
   demoData,
   dumpingRun,
   dumpOfPage,
@@ -20,11 +20,11 @@ import {
   pageAddress,
   pageTests,
   readPng,
+  scratchFolder,
 } from './support.js';
 
 const session = pageTests();
-const scratch = mkdtempSync(join(tmpdir(), 'sablewind-page-'));
-after(() => rmSync(scratch, { recursive: true, force: true }));
+const scratch = scratchFolder('page');
 
 // The files of a finished download in the folder (waits up to ten seconds for one).
 async function downloaded(folder) {
@@ -39,9 +39,7 @@ async function downloaded(folder) {
 // A copy of the demo data set whose folders and files are named in other letter cases, as they
 // may come off old disks.
 function demoCopyInOtherCase() {
-  const copy = join(scratch, 'My Game');
-  cpSync(demoData, copy, { recursive: true });
-  rmSync(join(copy, 'files.json'));
+  const copy = demoCopy(scratch, 'My Game');
   renameSync(join(copy, 'Game'), join(copy, 'GAME'));
   renameSync(join(copy, 'Disk1'), join(copy, 'DISK1'));
   for (const name of readdirSync(join(copy, 'Disk2')))
@@ -258,9 +256,7 @@ test('a level chosen in the page starts the engine again on that level, in the s
 
 test('dropped game files start the engine on them', async () => {
   const words = ['3', '--frames', '650', '--release', '600:fire'];
-  const flat = join(scratch, 'flat');
-  cpSync(demoData, flat, { recursive: true });
-  rmSync(join(flat, 'files.json'));
+  const flat = demoCopy(scratch, 'flat');
   for (const disk of ['Disk1', 'Disk2', 'Disk3']) {
     for (const name of readdirSync(join(flat, disk)))
       renameSync(join(flat, disk, name), join(flat, name));
@@ -328,9 +324,7 @@ test('the first button of a gamepad acts as the fire key', async () => {
 });
 
 test('where the browser keeps no files, the picked ones run in place for this visit', async () => {
-  const folder = join(scratch, 'No first logo');
-  cpSync(demoData, folder, { recursive: true });
-  rmSync(join(folder, 'files.json'));
+  const folder = demoCopy(scratch, 'No first logo');
   rmSync(join(folder, 'Tessary'));
   const words = ['--frames', '60'];
   await session.withPage(async ({ page, messages }) => {

@@ -6,7 +6,7 @@
 // (default build-test/sablewind), SABLEWIND_CHROMIUM the browser (default /usr/bin/chromium).
 
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { cpSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { dirname, extname, join, normalize, resolve, sep } from 'node:path';
@@ -278,4 +278,20 @@ export async function benchmarkPage(browser, base) {
 
 export async function benchmarkTable(browser, base) {
   return (await benchmarkPage(browser, base)).table;
+}
+
+// A folder of a test file's own below the system's temporary folder, removed after its tests.
+export function scratchFolder(name) {
+  const folder = mkdtempSync(join(tmpdir(), `sablewind-${name}-`));
+  after(() => rmSync(folder, { recursive: true, force: true }));
+  return folder;
+}
+
+// A copy of the demo data set named name in folder, as a player's folder holds it: without
+// files.json, the list of files of the page's own copy.
+export function demoCopy(folder, name) {
+  const copy = join(folder, name);
+  cpSync(demoData, copy, { recursive: true });
+  rmSync(join(copy, 'files.json'));
+  return copy;
 }

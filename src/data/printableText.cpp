@@ -1,4 +1,4 @@
-#include "app/printableText.h"
+#include "data/printableText.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,7 +7,9 @@ namespace Sablewind {
 
 namespace {
 
-// The length of the well-formed UTF-8 character of two or more bytes at text[at], or 0.
+// The length of the well-formed UTF-8 character of two or more bytes at text[at], or 0; 0 too
+// for the C1 controls U+0080..U+009F (C2 80..C2 9F), which a terminal may act on as it does on
+// ESC (U+009B starts a control sequence).
 std::size_t multiByteLength(const std::string& text, std::size_t at) {
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
   const unsigned char lead = byte(at);
@@ -18,10 +20,11 @@ std::size_t multiByteLength(const std::string& text, std::size_t at) {
   if (length == 0 || at + length > text.size()) return 0;
   for (std::size_t i = 1; i < length; ++i)
     if ((byte(at + i) & 0xC0) != 0x80) return 0;
-  // Overlong forms, UTF-16 surrogates and code points past U+10FFFF.
+  // C1 controls, overlong forms, UTF-16 surrogates and code points past U+10FFFF.
   const unsigned char second = byte(at + 1);
-  if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) ||
-      (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second > 0x8F))
+  if ((lead == 0xC2 && second < 0xA0) || (lead == 0xE0 && second < 0xA0) ||
+      (lead == 0xED && second > 0x9F) || (lead == 0xF0 && second < 0x90) ||
+      (lead == 0xF4 && second > 0x8F))
     return 0;
   return length;
 }

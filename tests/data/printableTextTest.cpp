@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/printableText.h"
+#include "data/printableText.h"
 
 namespace Sablewind {
 namespace {
@@ -21,6 +21,11 @@ TEST(printableText, escapesWhatWouldNotShowAsItself) {
       {"past U+10FFFF \xF4\x90\x80\x80", "past U+10FFFF \\xF4\\x90\\x80\\x80"},
       {"stray \x80\xBF", "stray \\x80\\xBF"},
       {"\x1B[2J", "\\x1B[2J"},
+      // C1 controls, as UTF-8 characters: U+0080, the 8-bit CSI U+009B, U+009F; U+00A0 shows.
+      {"c1 \xC2\x80", "c1 \\xC2\\x80"},
+      {"csi \xC2\x9BJ", "csi \\xC2\\x9BJ"},
+      {"c1 \xC2\x9F end", "c1 \\xC2\\x9F end"},
+      {"nbsp \xC2\xA0", "nbsp \xC2\xA0"},
   };
   for (const auto& c : cases) EXPECT_EQ(printableText(c.text), c.shown);
   EXPECT_EQ(quotedText("a\x01"), "'a\\x01'");

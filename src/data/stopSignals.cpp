@@ -1,4 +1,4 @@
-#include "stopSignals.h"
+#include "data/stopSignals.h"
 
 #include <sys/time.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 
 #include "data/interruption.h"
 
-namespace Sablewind::tool {
+namespace Sablewind {
 
 namespace {
 
@@ -55,4 +55,4 @@ void endIfStopped() {
     endBySignal(signalNumber);
 }
 
-}  // namespace Sablewind::tool
+}  // namespace Sablewind

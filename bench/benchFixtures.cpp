@@ -57,6 +57,22 @@ void pixelDouble(uint32_t* out, const uint32_t* in, unsigned width, unsigned hei
   }
 }
 
+// Source and output do not overlap, and the index is a size: the compiler vectorises the loop.
+void pixelDoubleVector(uint32_t* __restrict out, const uint32_t* __restrict in, std::size_t width,
+                       std::size_t height) {
+  for (std::size_t y = 0; y < height; ++y) {
+    uint32_t* __restrict upper = out + 4 * width * y;
+    uint32_t* __restrict lower = upper + 2 * width;
+    const uint32_t* __restrict row = in + width * y;
+    for (std::size_t x = 0; x < width; ++x) {
+      upper[2 * x] = row[x];
+      upper[2 * x + 1] = row[x];
+      lower[2 * x] = row[x];
+      lower[2 * x + 1] = row[x];
+    }
+  }
+}
+
 std::unique_ptr<engine> buildEngine(const std::string& dataDirectory, int32_t levelNumber) {
   setPacing(pacingRule::none);
   auto game = std::make_unique<engine>(levelNumber, engineSettings{dataDirectory, true});

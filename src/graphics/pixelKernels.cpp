@@ -87,15 +87,11 @@ HWY_INLINE bool onGrid(D d, V pixels) {
 template <class D, class V>
 HWY_INLINE V lowerGridPixels(D d, V grid, uint32_t steps) {
 #if HWY_TARGET == HWY_EMU128
-  // The emulated target's saturating byte subtraction is a loop of single bytes, so here the
-  // channels go down in 32-bit lanes: each channel's 3-bit value v, with bit 3 set above it,
-  // less its step k (at most 7: a step of 8 takes every value to 0 as 7 does) leaves bit 3 set
-  // exactly where v >= k, and then v - k in the three bits below.
-  const uint32_t lowSteps = (steps >> 5) & 0x070707u;
-  const V lowered =
-      hn::Sub(hn::Or(hn::ShiftRight<5>(grid), hn::Set(d, 0x080808u)), hn::Set(d, lowSteps));
-  const V kept = hn::And(hn::ShiftRight<3>(lowered), hn::Set(d, 0x010101u));
-  return hn::ShiftLeft<5>(hn::And(lowered, hn::Sub(hn::ShiftLeft<3>(kept), kept)));
+  // The emulated target's saturating byte subtraction is a loop of single bytes that the
+  // compiler leaves as it is; the larger of the two less the step is the same and vectorises.
+  const hn::Repartition<uint8_t, D> bytes;
+  const auto step = hn::BitCast(bytes, hn::Set(d, steps));
+  return hn::BitCast(d, hn::Sub(hn::Max(hn::BitCast(bytes, grid), step), step));
 #else
   const hn::Repartition<uint8_t, D> bytes;
   return hn::BitCast(

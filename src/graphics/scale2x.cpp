@@ -4,6 +4,7 @@
 
 #include "graphics/scale2x.h"
 
+#include <array>
 #include <cstdint>
 
 #undef HWY_TARGET_INCLUDE
@@ -40,27 +41,32 @@ HWY_INLINE void storeCorners(D d, hn::TFromD<D>* out, V near, V middle, M noEdge
 
 // Whether every lane, or none, of a mask is set. The emulated target tests a mask lane by lane;
 // a full vector's mask there is read as two 64-bit words instead.
+template <class D>
+constexpr bool readsMaskWords() {
+  return HWY_TARGET == HWY_EMU128 && sizeof(hn::TFromD<D>) * hn::MaxLanes(D()) == 16;
+}
+
+template <class D, class M>
+HWY_INLINE std::array<uint64_t, 2> maskWords(D d, M mask) {
+  const auto bits = hn::BitCast(hn::Repartition<uint64_t, D>(), hn::VecFromMask(d, mask));
+  return {hn::GetLane(bits), hn::ExtractLane(bits, 1)};
+}
+
 template <class D, class M>
 HWY_INLINE bool allSet(D d, M mask) {
-#if HWY_TARGET == HWY_EMU128
-  if constexpr (sizeof(hn::TFromD<D>) * hn::MaxLanes(D()) == 16) {
-    const hn::Repartition<uint64_t, D> words;
-    const auto bits = hn::BitCast(words, hn::VecFromMask(d, mask));
-    return (hn::GetLane(bits) & hn::ExtractLane(bits, 1)) == ~uint64_t{0};
+  if constexpr (readsMaskWords<D>()) {
+    const auto words = maskWords(d, mask);
+    return (words[0] & words[1]) == ~uint64_t{0};
   }
-#endif
   return hn::AllTrue(d, mask);
 }
 
 template <class D, class M>
 HWY_INLINE bool noneSet(D d, M mask) {
-#if HWY_TARGET == HWY_EMU128
-  if constexpr (sizeof(hn::TFromD<D>) * hn::MaxLanes(D()) == 16) {
-    const hn::Repartition<uint64_t, D> words;
-    const auto bits = hn::BitCast(words, hn::VecFromMask(d, mask));
-    return (hn::GetLane(bits) | hn::ExtractLane(bits, 1)) == 0;
+  if constexpr (readsMaskWords<D>()) {
+    const auto words = maskWords(d, mask);
+    return (words[0] | words[1]) == 0;
   }
-#endif
   return hn::AllFalse(d, mask);
 }
 

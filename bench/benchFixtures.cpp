@@ -1,5 +1,7 @@
 #include "benchFixtures.h"
 
+#include <hwy/highway.h>
+
 #include <algorithm>
 #include <random>
 
@@ -54,6 +56,46 @@ void pixelDouble(uint32_t* out, const uint32_t* in, unsigned width, unsigned hei
       upper[2 * x + 1] = row[x];
     }
     std::copy(upper, upper + 2 * width, lower);
+  }
+}
+
+// Where the build's own vector target is a real one (NEON, WebAssembly SIMD128) the rows go
+// through Highway's interleaved stores: the compiler for WebAssembly does not vectorise the
+// loop. Elsewhere (x86-64, whose baseline Highway emulates) the loop is left to the compiler,
+// which vectorises it: source and output do not overlap, and the index is a size.
+namespace {
+
+#if HWY_STATIC_TARGET == HWY_EMU128 || HWY_STATIC_TARGET == HWY_SCALAR
+void doubleRow(uint32_t* __restrict upper, uint32_t* __restrict lower,
+               const uint32_t* __restrict row, std::size_t width) {
+  for (std::size_t x = 0; x < width; ++x) {
+    upper[2 * x] = row[x];
+    upper[2 * x + 1] = row[x];
+    lower[2 * x] = row[x];
+    lower[2 * x + 1] = row[x];
+  }
+}
+#else
+void doubleRow(uint32_t* upper, uint32_t* lower, const uint32_t* row, std::size_t width) {
+  namespace hn = hwy::HWY_NAMESPACE;
+  const hn::ScalableTag<uint32_t> d;
+  const std::size_t lanes = hn::Lanes(d);
+  std::size_t x = 0;
+  for (; x + lanes <= width; x += lanes) {
+    const auto pixels = hn::LoadU(d, row + x);
+    hn::StoreInterleaved2(pixels, pixels, d, upper + 2 * x);
+    hn::StoreInterleaved2(pixels, pixels, d, lower + 2 * x);
+  }
+  for (; x < width; ++x) upper[2 * x] = upper[2 * x + 1] = lower[2 * x] = lower[2 * x + 1] = row[x];
+}
+#endif
+
+}  // namespace
+
+void pixelDoubleVector(uint32_t* out, const uint32_t* in, std::size_t width, std::size_t height) {
+  for (std::size_t y = 0; y < height; ++y) {
+    uint32_t* upper = out + 4 * width * y;
+    doubleRow(upper, upper + 2 * width, in + width * y, width);
   }
 }
 

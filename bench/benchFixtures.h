@@ -29,8 +29,12 @@ std::vector<uint32_t> picturePixels(std::size_t count, double keyedShare,
 // A 640 x 400 surface holding the pixels.
 std::unique_ptr<graphicImage> frameSurface(const std::vector<uint32_t>& pixels);
 
-// Each pixel as a 2 x 2 block: the least a magnifier to twice the size has to write.
+// Each pixel as a 2 x 2 block: the least a magnifier to twice the size has to write. This one
+// does a pixel an iteration (its unsigned index and pointers that may alias keep the compiler
+// from vectorising it); pixelDoubleVector writes the same in whole vectors, the fair baseline
+// of a vector magnifier.
 void pixelDouble(uint32_t* out, const uint32_t* in, unsigned width, unsigned height);
+void pixelDoubleVector(uint32_t* out, const uint32_t* in, std::size_t width, std::size_t height);
 
 // A headless engine on the data directory, unpaced, with everything built that the engine
 // builds before its first frame.

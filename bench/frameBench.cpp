@@ -102,6 +102,14 @@ void BM_pixelDouble(benchmark::State& state) {
 }
 BENCHMARK(BM_pixelDouble);
 
+// The same doubling in whole vectors: the baseline of the Scale2x goal.
+void BM_pixelDoubleVector(benchmark::State& state) {
+  magnifyGameScreen(state, [](uint32_t* out, const uint32_t* in) {
+    bench::pixelDoubleVector(out, in, kGameWidth, kGameHeight);
+  });
+}
+BENCHMARK(BM_pixelDoubleVector);
+
 // A frame's pixels into a PNG's row bytes, as the export hands over each picture: half of the
 // pixels one of the two keys, in runs.
 void BM_splitFrame(benchmark::State& state) {

@@ -1,8 +1,8 @@
 // The page's benchmark mode: the frame table of scripts/bench, measured in the browser on the
 // demo data set that the page puts at the path given as the first argument. Each figure is the
 // median time of one call over five batches of at least 50 ms, and each ratio is against a
-// baseline measured in the same page (a memcpy of one frame, or the pixel doubling of the game
-// screen for Scale2x).
+// baseline measured in the same page (a memcpy of one frame, or the vectorised pixel doubling of
+// the game screen for Scale2x).
 
 #include <hwy/highway.h>
 
@@ -64,7 +64,7 @@ void printTable(const std::vector<row>& rows) {
   const double memcpySeconds = rowNamed(rows, "BM_memcpyFrame").seconds;
   std::printf("kernels: Highway's %s target (WebAssembly SIMD128)\n",
               hwy::TargetName(HWY_STATIC_TARGET));
-  std::printf("%-16s %12s %10s  %s\n", "benchmark", "time", "x memcpy", "goal");
+  std::printf("%-20s %12s %10s  %s\n", "benchmark", "time", "x memcpy", "goal");
   for (const auto& entry : rows) {
     std::string goal;
     if (entry.goal > 0) {
@@ -75,7 +75,7 @@ void printTable(const std::vector<row>& rows) {
                     ratio <= entry.goal ? "met" : "NOT met");
       goal = text;
     }
-    std::printf("%-16s %9.1f us %9.2fx  %s\n", entry.name.c_str(), entry.seconds * 1e6,
+    std::printf("%-20s %9.1f us %9.2fx  %s\n", entry.name.c_str(), entry.seconds * 1e6,
                 entry.seconds / memcpySeconds, goal.c_str());
   }
 }
@@ -118,11 +118,17 @@ int runBenchmarks(const std::string& dataDirectory) {
          scale2xPicture(magnified.pixels().data(), 2 * kGameWidth * 4, gameScreen.pixels().data(),
                         kGameWidth * 4, 4, kGameWidth, kGameHeight);
        },
-       1.5, "BM_pixelDouble"},
+       1.5, "BM_pixelDoubleVector"},
       {"BM_pixelDouble",
        [&] {
          pixelDouble(magnified.pixels().data(), gameScreen.pixels().data(), kGameWidth,
                      kGameHeight);
+       },
+       0, ""},
+      {"BM_pixelDoubleVector",
+       [&] {
+         pixelDoubleVector(magnified.pixels().data(), gameScreen.pixels().data(), kGameWidth,
+                           kGameHeight);
        },
        0, ""},
       {"BM_gameStep", [&] { game->gameStep(); }, 3.0, "BM_memcpyFrame"},

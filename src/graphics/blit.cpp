@@ -31,17 +31,29 @@ clippedPlacement place(const SDL_Surface& source, uint16_t row, uint16_t column,
   return placement;
 }
 
-// The whole surface as a block (createSurface lays rows out back to back).
+// The whole surface as a block (createSurface lays rows out back to back). A destination's
+// pixels are taken through pixels(), which forgets the runs it kept as a source.
 pixelBlock<uint32_t> blockOf(graphicSurface& surface) {
   const SDL_Surface& sdl = *surface.sdlSurface;
-  return {static_cast<uint32_t*>(sdl.pixels), static_cast<std::size_t>(sdl.w),
-          static_cast<std::size_t>(sdl.h), static_cast<std::size_t>(sdl.w)};
+  return {surface.pixels().data(), static_cast<std::size_t>(sdl.w), static_cast<std::size_t>(sdl.h),
+          static_cast<std::size_t>(sdl.w)};
 }
 
 pixelBlock<const uint32_t> blockOf(const graphicSurface& surface) {
   const SDL_Surface& sdl = *surface.sdlSurface;
-  return {static_cast<const uint32_t*>(sdl.pixels), static_cast<std::size_t>(sdl.w),
-          static_cast<std::size_t>(sdl.h), static_cast<std::size_t>(sdl.w)};
+  return {surface.pixels().data(), static_cast<std::size_t>(sdl.w), static_cast<std::size_t>(sdl.h),
+          static_cast<std::size_t>(sdl.w)};
+}
+
+// The keyed blit of the source block from row top and column left of source on, through the
+// source's runs where it has them.
+void blitFrom(const graphicSurface& source, pixelBlock<uint32_t> to,
+              pixelBlock<const uint32_t> from, std::size_t top, std::size_t left, uint32_t firstKey,
+              uint32_t secondKey) {
+  if (const keyedRuns* runs = source.runsFor(firstKey, secondKey))
+    blitRunsBlock(to, from, runs->table(), top, left, firstKey, secondKey);
+  else
+    blitBlock(to, from, firstKey, secondKey);
 }
 
 // The pixels a source draws at the top-left corner: none for a null source.
@@ -85,7 +97,7 @@ pixelArea blit(const graphicSurface* source, uint16_t row, uint16_t column,
                graphicSurface& destination, uint32_t firstKey, uint32_t secondKey) {
   return copyBlock(source, row, column, destination,
                    [=](pixelBlock<uint32_t> to, pixelBlock<const uint32_t> from) {
-                     blitBlock(to, from, firstKey, secondKey);
+                     blitFrom(*source, to, from, 0, 0, firstKey, secondKey);
                    });
 }
 
@@ -106,7 +118,8 @@ void blitArea(const graphicSurface& source, const pixelArea& area, graphicSurfac
   auto to = from(blockOf(destination), top, left);
   to.rows = static_cast<std::size_t>(bottom - top);
   to.columns = static_cast<std::size_t>(right - left);
-  blitBlock(to, from(blockOf(source), top, left), firstKey, secondKey);
+  blitFrom(source, to, from(blockOf(source), top, left), static_cast<std::size_t>(top),
+           static_cast<std::size_t>(left), firstKey, secondKey);
 }
 
 // The fill and the blit in one pass: the destination pixels the source covers come from the
@@ -124,7 +137,12 @@ void fade(graphicSurface& surface, uint16_t fadeLevel) {
 // together, the rest only faded. Every pixel's fade depends on that pixel alone, so this is
 // the blit followed by the fade.
 void blitAndFade(const graphicSurface* source, graphicSurface& destination, uint16_t fadeLevel) {
-  blitAndFadeBlock(blockOf(destination), drawnBlock(source), kBlack, kFillColour, fadeLevel);
+  const keyedRuns* runs = source ? source->runsFor(kBlack, kFillColour) : nullptr;
+  if (runs)
+    blitAndFadeRunsBlock(blockOf(destination), drawnBlock(source), runs->table(), kBlack,
+                         kFillColour, fadeLevel);
+  else
+    blitAndFadeBlock(blockOf(destination), drawnBlock(source), kBlack, kFillColour, fadeLevel);
 }
 
 }  // namespace Sablewind

@@ -12,6 +12,9 @@ namespace {
 constexpr unsigned kMaxPlanes = 4;
 constexpr std::size_t kGroupPixels = 16;
 constexpr std::size_t kPaletteEntries = 16;
+// A surface blitted with more key pairs than this keeps the runs (and the first blits waiting
+// for runs) of the latest ones.
+constexpr std::size_t kMostRunTables = 2;
 
 }  // namespace
 
@@ -64,6 +67,7 @@ void graphicSurface::drawRowMajor(std::span<const uint8_t> rowMajorIndices, int 
 }
 
 void graphicSurface::doubleSize() {
+  forgetRuns();
   surfacePointer magnified = createSurface(2 * sdlSurface->w, 2 * sdlSurface->h);
   scale2xPicture(magnified->pixels, static_cast<std::size_t>(magnified->pitch), sdlSurface->pixels,
                  static_cast<std::size_t>(sdlSurface->pitch), sdlSurface->format->BytesPerPixel,
@@ -81,6 +85,7 @@ void graphicSurface::fill(uint32_t raw) {
 }
 
 std::span<uint32_t> graphicSurface::pixels() {
+  forgetRuns();
   return {static_cast<uint32_t*>(sdlSurface->pixels),
           static_cast<std::size_t>(sdlSurface->w) * static_cast<std::size_t>(sdlSurface->h)};
 }
@@ -91,6 +96,7 @@ std::span<const uint32_t> graphicSurface::pixels() const {
 }
 
 std::span<uint32_t> graphicSurface::pixelRow(int row) {
+  forgetRuns();
   auto* first = static_cast<uint8_t*>(sdlSurface->pixels) +
                 static_cast<std::size_t>(row) * static_cast<std::size_t>(sdlSurface->pitch);
   return {reinterpret_cast<uint32_t*>(first), static_cast<std::size_t>(sdlSurface->w)};
@@ -118,6 +124,32 @@ std::array<uint32_t, 16> graphicSurface::mappedPalette() const {
   for (std::size_t entry = 0; entry < kPaletteEntries; ++entry)
     colours[entry] = mapIndex(static_cast<uint8_t>(entry));
   return colours;
+}
+
+const keyedRuns* graphicSurface::runsFor(uint32_t firstKey, uint32_t secondKey) const {
+  for (const keyedRuns& found : runs_)
+    if (found.keyedBy(firstKey, secondKey)) return &found;
+  const auto seen = std::find_if(blittedWith_.begin(), blittedWith_.end(), [&](keyPair keys) {
+    return sameKeys(firstKey, secondKey, keys.first, keys.second);
+  });
+  if (seen == blittedWith_.end()) {
+    if (blittedWith_.size() == kMostRunTables) blittedWith_.erase(blittedWith_.begin());
+    blittedWith_.push_back({firstKey, secondKey});
+    return nullptr;
+  }
+  blittedWith_.erase(seen);
+  if (runs_.size() == kMostRunTables) runs_.erase(runs_.begin());
+  const auto all = pixels();
+  runs_.emplace_back(pixelBlock<const uint32_t>{all.data(), static_cast<std::size_t>(sdlSurface->w),
+                                                static_cast<std::size_t>(sdlSurface->h),
+                                                static_cast<std::size_t>(sdlSurface->w)},
+                     firstKey, secondKey);
+  return &runs_.back();
+}
+
+void graphicSurface::forgetRuns() {
+  runs_.clear();
+  blittedWith_.clear();
 }
 
 }  // namespace Sablewind

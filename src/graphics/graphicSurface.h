@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "graphics/keyedRuns.h"
 #include "graphics/surfaceMemory.h"
 
 namespace Sablewind {
@@ -74,6 +75,12 @@ class graphicSurface {
   uint32_t mapIndex(uint8_t index) const;
   // The raw pixels of all 16 palette entries.
   std::array<uint32_t, 16> mappedPalette() const;
+  // The runs a blit with these keys copies, once the surface has been the source of such a
+  // blit before and its pixels have not changed since; null until then, so that a surface
+  // drawn on between its blits never pays for finding them. Every way to the pixels that may
+  // change them (pixels(), pixelRow(), fill and rendering, which take them through those, and
+  // doubleSize) forgets the runs: the pixels are to be changed through these alone.
+  const keyedRuns* runsFor(uint32_t firstKey, uint32_t secondKey) const;
 
   std::array<paletteEntry, 16> palette{};
   bool doubled = false;
@@ -88,6 +95,19 @@ class graphicSurface {
   // Draws colour indices row-major through the palette from the start of row startRow on,
   // as far as the last row.
   void drawRowMajor(std::span<const uint8_t> rowMajorIndices, int startRow);
+
+ private:
+  struct keyPair {
+    uint32_t first;
+    uint32_t second;
+  };
+  // The pixels may change: the runs found so far no longer hold.
+  void forgetRuns();
+
+  // The runs of the last few key pairs, and the key pairs of the blits since the last change
+  // that have no runs yet.
+  mutable std::vector<keyedRuns> runs_;
+  mutable std::vector<keyPair> blittedWith_;
 };
 
 // A row-major picture of 4 bitplanes with zero colour 0.

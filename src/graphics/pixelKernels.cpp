@@ -86,9 +86,17 @@ HWY_INLINE bool onGrid(D d, V pixels) {
 // from the channel's byte of the grid pixel. steps holds those bytes (blue, green, red, 0).
 template <class D, class V>
 HWY_INLINE V lowerGridPixels(D d, V grid, uint32_t steps) {
+#if HWY_TARGET == HWY_EMU128
+  // The emulated target's saturating byte subtraction is a loop of single bytes that the
+  // compiler leaves as it is; the larger of the two less the step is the same and vectorises.
+  const hn::Repartition<uint8_t, D> bytes;
+  const auto step = hn::BitCast(bytes, hn::Set(d, steps));
+  return hn::BitCast(d, hn::Sub(hn::Max(hn::BitCast(bytes, grid), step), step));
+#else
   const hn::Repartition<uint8_t, D> bytes;
   return hn::BitCast(
       d, hn::SaturatedSub(hn::BitCast(bytes, grid), hn::BitCast(bytes, hn::Set(d, steps))));
+#endif
 }
 
 // Most pixels are on the grid already, and a vector of them skips the conversion.
@@ -380,6 +388,82 @@ HWY_FLATTEN void blitAndFadeBlockPixels(pixelBlock<uint32_t> to, pixelBlock<cons
       [=](uint32_t* row, std::size_t count) HWY_ATTR { fadePixels(row, count, fadeLevel); });
 }
 
+// A run of pixels copied in whole vectors, the last of which may overlap the one before: it
+// stores the same source pixels again. Runs shorter than a vector go in vectors of one lane.
+HWY_INLINE void copyPixels(uint32_t* to, const uint32_t* from, std::size_t count) {
+  const pixelTag d;
+  const std::size_t lanes = hn::Lanes(d);
+  if (count < lanes) {
+    const onePixelTag one;
+    for (std::size_t i = 0; i < count; ++i) hn::StoreU(hn::LoadU(one, from + i), one, to + i);
+    return;
+  }
+  std::size_t i = 0;
+  for (; i + 4 * lanes <= count; i += 4 * lanes) {
+    const auto first = hn::LoadU(d, from + i), second = hn::LoadU(d, from + i + lanes),
+               third = hn::LoadU(d, from + i + 2 * lanes),
+               fourth = hn::LoadU(d, from + i + 3 * lanes);
+    hn::StoreU(first, d, to + i);
+    hn::StoreU(second, d, to + i + lanes);
+    hn::StoreU(third, d, to + i + 2 * lanes);
+    hn::StoreU(fourth, d, to + i + 3 * lanes);
+  }
+  for (; i + lanes < count; i += lanes) hn::StoreU(hn::LoadU(d, from + i), d, to + i);
+  if (i < count) hn::StoreU(hn::LoadU(d, from + count - lanes), d, to + count - lanes);
+}
+
+// The runs of a listed source row that lie in the columns from left to left + columns, copied
+// from source into row, whose first pixels are those of column left.
+HWY_INLINE void copyRunsOfRow(uint32_t* row, const uint32_t* source, runTable runs, rowRuns listed,
+                              std::size_t left, std::size_t columns) {
+  const std::size_t right = left + columns;
+  for (const pixelRun& run : runs.runs.subspan(listed.first, listed.count)) {
+    const std::size_t first = std::max<std::size_t>(run.first, left);
+    const std::size_t end = std::min<std::size_t>(std::size_t{run.first} + run.count, right);
+    if (first < end) copyPixels(row + first - left, source + first - left, end - first);
+  }
+}
+
+HWY_FLATTEN void blitRunsBlockPixels(pixelBlock<uint32_t> to, pixelBlock<const uint32_t> from,
+                                     runTable runs, std::size_t top, std::size_t left,
+                                     uint32_t firstKey, uint32_t secondKey) {
+  // Where a vector holds sixteen pixels (AVX-512), comparing a row keeps pace with the memory
+  // and is no slower than copying its runs (measured on the frame's blits): every row is
+  // compared there.
+  const bool compareEveryRow = hn::Lanes(pixelTag()) >= 16;
+  for (std::size_t y = 0; y < to.rows; ++y) {
+    uint32_t* row = to.first + y * to.stride;
+    const uint32_t* source = from.first + y * from.stride;
+    const rowRuns listed = runs.rows[top + y];
+    if (compareEveryRow || listed.count == kMixedRow)
+      blitPixels(row, source, to.columns, firstKey, secondKey);
+    else
+      copyRunsOfRow(row, source, runs, listed, left, to.columns);
+  }
+}
+
+// A listed row has its runs copied and then the whole row faded in place, in whole vectors
+// while it is still in the cache; a mixed row is drawn and faded in one as blitAndFadeBlock
+// does it.
+HWY_FLATTEN void blitAndFadeRunsBlockPixels(pixelBlock<uint32_t> to,
+                                            pixelBlock<const uint32_t> from, runTable runs,
+                                            uint32_t firstKey, uint32_t secondKey,
+                                            uint16_t fadeLevel) {
+  for (std::size_t y = 0; y < to.rows; ++y) {
+    uint32_t* row = to.first + y * to.stride;
+    const uint32_t* source = from.first + y * from.stride;
+    const std::size_t drawn = y < from.rows ? from.columns : 0;
+    const rowRuns listed = drawn > 0 ? runs.rows[y] : rowRuns{};
+    if (listed.count == kMixedRow) {
+      blitAndFadePixels(row, source, drawn, firstKey, secondKey, fadeLevel);
+      fadePixels(row + drawn, to.columns - drawn, fadeLevel);
+    } else {
+      copyRunsOfRow(row, source, runs, listed, 0, drawn);
+      fadePixels(row, to.columns, fadeLevel);
+    }
+  }
+}
+
 // A PNG row's bytes of a vector of pixels from pixel first on: a pixel's four bytes as they lie
 // in memory go into four vectors, of which the red, green and blue ones are stored interleaved;
 // the pixels whose four bytes all equal a key's clear their alpha byte.
@@ -446,6 +530,8 @@ HWY_EXPORT(blitBlockPixels);
 HWY_EXPORT(eraseBlockPixels);
 HWY_EXPORT(fillAndBlitBlockPixels);
 HWY_EXPORT(blitAndFadeBlockPixels);
+HWY_EXPORT(blitRunsBlockPixels);
+HWY_EXPORT(blitAndFadeRunsBlockPixels);
 HWY_EXPORT(splitPixelColours);
 HWY_EXPORT(chosenTarget);
 
@@ -537,6 +623,22 @@ void blitAndFadeBlock(pixelBlock<uint32_t> destination, pixelBlock<const uint32_
                       uint32_t firstKey, uint32_t secondKey, uint16_t fadeLevel) {
   cutToFit(source, destination);
   HWY_DYNAMIC_DISPATCH(blitAndFadeBlockPixels)(destination, source, firstKey, secondKey, fadeLevel);
+}
+
+void blitRunsBlock(pixelBlock<uint32_t> destination, pixelBlock<const uint32_t> source,
+                   runTable runs, std::size_t top, std::size_t left, uint32_t firstKey,
+                   uint32_t secondKey) {
+  cutToCommon(destination, source);
+  HWY_DYNAMIC_DISPATCH(blitRunsBlockPixels)
+  (destination, source, runs, top, left, firstKey, secondKey);
+}
+
+void blitAndFadeRunsBlock(pixelBlock<uint32_t> destination, pixelBlock<const uint32_t> source,
+                          runTable runs, uint32_t firstKey, uint32_t secondKey,
+                          uint16_t fadeLevel) {
+  cutToFit(source, destination);
+  HWY_DYNAMIC_DISPATCH(blitAndFadeRunsBlockPixels)
+  (destination, source, runs, firstKey, secondKey, fadeLevel);
 }
 
 int64_t kernelTargetInUse() {

@@ -53,6 +53,34 @@ void fillAndBlitBlock(pixelBlock<uint32_t> destination, pixelBlock<const uint32_
 void blitAndFadeBlock(pixelBlock<uint32_t> destination, pixelBlock<const uint32_t> source,
                       uint32_t firstKey, uint32_t secondKey, uint16_t fadeLevel);
 
+// The runs of a picture's rows that a blit with a pair of keys copies (see keyedRuns): row y's
+// runs are rows[y].count entries of runs from runs[rows[y].first] on, left to right, each count
+// pixels from column first on. A mixed row (count kMixedRow) lists none; its pixels are
+// compared one by one.
+struct pixelRun {
+  uint32_t first = 0;
+  uint32_t count = 0;
+};
+struct rowRuns {
+  uint32_t first = 0;
+  uint32_t count = 0;
+};
+constexpr uint32_t kMixedRow = 0xFFFFFFFF;
+struct runTable {
+  std::span<const rowRuns> rows;
+  std::span<const pixelRun> runs;
+};
+
+// blitBlock of a source block that starts at row top and column left of a picture whose runs
+// for the two keys are runs: the runs are copied whole, and only mixed rows are compared.
+void blitRunsBlock(pixelBlock<uint32_t> destination, pixelBlock<const uint32_t> source,
+                   runTable runs, std::size_t top, std::size_t left, uint32_t firstKey,
+                   uint32_t secondKey);
+// blitAndFadeBlock of a source whose runs for the two keys are runs: the runs are faded from
+// the source, everything between them faded in place.
+void blitAndFadeRunsBlock(pixelBlock<uint32_t> destination, pixelBlock<const uint32_t> source,
+                          runTable runs, uint32_t firstKey, uint32_t secondKey, uint16_t fadeLevel);
+
 // The byte layouts of a PNG file's rows. Each pixel's three colour bytes (red first) into rgb,
 // and where the pixel is one of the keys, 0 into alpha (left as it is elsewhere); as many pixels
 // as pixels, rgb (three bytes a pixel) and, when there are keys, alpha hold. True when any pixel

@@ -4,6 +4,7 @@
 
 #include "graphics/scale2x.h"
 
+#include <array>
 #include <cstdint>
 
 #undef HWY_TARGET_INCLUDE
@@ -38,6 +39,37 @@ HWY_INLINE void storeCorners(D d, hn::TFromD<D>* out, V near, V middle, M noEdge
                         hn::IfThenElse(hn::AndNot(noEdges, nearRight), near, middle), d, out);
 }
 
+// Whether every lane, or none, of a mask is set. The emulated target tests a mask lane by lane;
+// a full vector's mask there is read as two 64-bit words instead.
+template <class D>
+constexpr bool readsMaskWords() {
+  return HWY_TARGET == HWY_EMU128 && sizeof(hn::TFromD<D>) * hn::MaxLanes(D()) == 16;
+}
+
+template <class D, class M>
+HWY_INLINE std::array<uint64_t, 2> maskWords(D d, M mask) {
+  const auto bits = hn::BitCast(hn::Repartition<uint64_t, D>(), hn::VecFromMask(d, mask));
+  return {hn::GetLane(bits), hn::ExtractLane(bits, 1)};
+}
+
+template <class D, class M>
+HWY_INLINE bool allSet(D d, M mask) {
+  if constexpr (readsMaskWords<D>()) {
+    const auto words = maskWords(d, mask);
+    return (words[0] & words[1]) == ~uint64_t{0};
+  }
+  return hn::AllTrue(d, mask);
+}
+
+template <class D, class M>
+HWY_INLINE bool noneSet(D d, M mask) {
+  if constexpr (readsMaskWords<D>()) {
+    const auto words = maskWords(d, mask);
+    return (words[0] | words[1]) == 0;
+  }
+  return hn::AllFalse(d, mask);
+}
+
 // No edges meet where the vertical or the horizontal neighbours are equal, and where they meet
 // a corner changes only where a side neighbour equals the vertical one. Most vectors have no
 // edges (flat areas) and most others no such corner (straight edges): there the block of each
@@ -48,14 +80,14 @@ HWY_INLINE void scaleBoth(D d, const rowPair<pixel, hasLower>& rows, std::size_t
   const V up = hn::LoadU(d, rows.above + x);
   const V down = hn::LoadU(d, rows.below + x);
   const auto noEdges = hn::Or(hn::Eq(up, down), hn::Eq(left, right));
-  if (!hn::AllTrue(d, noEdges)) {
+  if (!allSet(d, noEdges)) {
     const auto upLeft = hn::Eq(left, up);
     const auto upRight = hn::Eq(right, up);
     const auto downLeft = hn::Eq(left, down);
     const auto downRight = hn::Eq(right, down);
     auto corners = hn::Or(upLeft, upRight);
     if constexpr (hasLower) corners = hn::Or(corners, hn::Or(downLeft, downRight));
-    if (!hn::AllFalse(d, hn::AndNot(noEdges, corners))) {
+    if (!noneSet(d, hn::AndNot(noEdges, corners))) {
       storeCorners(d, rows.upper + 2 * x, up, middle, noEdges, upLeft, upRight);
       if constexpr (hasLower)
         storeCorners(d, rows.lower + 2 * x, down, middle, noEdges, downLeft, downRight);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -432,6 +433,116 @@ TEST_P(everyKernelTarget, FillAndBlitOfSurfacesIsTheFillFollowedByTheBlit) {
           << width << " x " << height << ", fill " << std::hex << fill << ", keys " << firstKey
           << " and " << secondKey;
     }
+}
+
+// A picture whose rows are each of one kind: runs of any length between keys of all kinds
+// (rows the blits copy run by run) and of colours on and off the palette's grid (the fade's two
+// ways), pixels that alternate with keys (rows of too many runs,
+// compared pixel by pixel), keys alone, and no key at all.
+std::vector<uint32_t> runPicturePixels(pixelSource& values, int width, int height) {
+  std::vector<uint32_t> pixels;
+  std::mt19937& random = values.random();
+  for (int y = 0; y < height; ++y) {
+    const unsigned kind = random() % 4;
+    for (int x = 0; x < width;) {
+      const int length = kind == 0 ? 1 + static_cast<int>(random() % 40) : 1;
+      const bool keyed = kind == 2 || (kind == 0 && random() % 2) || (kind == 1 && x % 2);
+      constexpr uint32_t kKeys[] = {kFillColour, kLightGrey, kBlack};
+      uint32_t value = kKeys[random() % 3];
+      while (!keyed && (value == kBlack || value == kLightGrey || value == kFillColour))
+        value = values.gridColour() | (random() % 2);
+      for (int i = 0; i < length && x < width; ++i, ++x) pixels.push_back(value);
+    }
+  }
+  return pixels;
+}
+
+// The plain blit of a width x height picture onto the back buffer at row, column, clipped, for
+// the picture's pixels inside area only.
+void plainBlitOnto(std::vector<uint32_t>& screen, const std::vector<uint32_t>& picture, int width,
+                   const pixelArea& area, int row, int column, uint32_t firstKey,
+                   uint32_t secondKey) {
+  for (int y = area.top; y < area.top + area.rows && row + y < 400; ++y)
+    for (int x = area.left; x < area.left + area.columns && column + x < 640; ++x) {
+      uint32_t& pixel = screen[static_cast<std::size_t>((row + y) * 640 + column + x)];
+      pixel =
+          plainBlit(picture[static_cast<std::size_t>(y * width + x)], pixel, firstKey, secondKey);
+    }
+}
+
+// The blits find the runs of a picture blitted before without a change and copy them from then
+// on; every pass must still copy exactly the pixels that are no key, with either key pair, at
+// any place, through any area, and again after the picture has changed in each way it can.
+TEST_P(everyKernelTarget, RepeatedBlitsCopyExactlyThePixelsThatAreNoKey) {
+  pixelSource values(12);
+  struct {
+    int width, height, row, column;
+  } const places[] = {{640, 400, 0, 0}, {100, 37, 13, 601}, {13, 5, 395, 7}, {700, 450, 0, 0}};
+  struct {
+    uint32_t first, second;
+  } const keyPairs[] = {
+      {kFillColour, kLightGrey}, {kLightGrey, kFillColour}, {kFillColour, kFillColour}};
+  const std::function<void(graphicImage&)> changes[] = {
+      [&](graphicImage& picture) { picture.pixels()[picture.pixels().size() / 2] = 0x123456; },
+      [&](graphicImage& picture) { picture.pixelRow(picture.height - 1)[0] = kLightGrey; },
+      [&](graphicImage& picture) { picture.fill(0x654321); }};
+  for (const auto& place : places) {
+    auto picturePixels = runPicturePixels(values, place.width, place.height);
+    auto picture = testing::surfaceWithPixels(place.width, place.height, picturePixels);
+    auto screen = testing::surfaceWithPixels(640, 400, values.pixels(640 * 400));
+    auto expected = testing::pixelsOf(*screen);
+    const pixelArea whole{0, 0, place.height, place.width};
+    const pixelArea inner{place.height / 3, place.width / 3, place.height / 2, place.width / 2};
+    auto check = [&](const std::string& pass) {
+      for (const auto& keys : keyPairs) {
+        const auto where = [&](const char* blitted) {
+          return std::to_string(place.width) + " x " + std::to_string(place.height) + ", " + pass +
+                 ", " + blitted;
+        };
+        // A fresh back buffer shows whatever the area's blit draws outside the area.
+        const auto fresh = values.pixels(640 * 400);
+        std::copy(fresh.begin(), fresh.end(), screen->pixels().begin());
+        expected = fresh;
+        if (place.row == 0 && place.column == 0) {
+          blitArea(*picture, inner, *screen, keys.second, keys.first);
+          plainBlitOnto(expected, picturePixels, place.width, inner, 0, 0, keys.first, keys.second);
+          ASSERT_EQ(testing::pixelsOf(*screen), expected) << where("area");
+        }
+        blit(picture.get(), static_cast<uint16_t>(place.row), static_cast<uint16_t>(place.column),
+             *screen, keys.first, keys.second);
+        plainBlitOnto(expected, picturePixels, place.width, whole, place.row, place.column,
+                      keys.first, keys.second);
+        ASSERT_EQ(testing::pixelsOf(*screen), expected)
+            << where("whole") << ", keys " << std::hex << keys.first << " and " << keys.second;
+      }
+    };
+    for (int pass = 0; pass < 3; ++pass) check("pass " + std::to_string(pass));
+    for (std::size_t change = 0; change < std::size(changes); ++change) {
+      changes[change](*picture);
+      picturePixels = testing::pixelsOf(*picture);
+      check("after change " + std::to_string(change));
+      check("after change " + std::to_string(change) + ", again");
+    }
+  }
+}
+
+TEST_P(everyKernelTarget, RepeatedBlitAndFadeIsTheBlitFollowedByTheFade) {
+  pixelSource values(13);
+  for (const auto& [width, height] : kOnePassSourceSizes) {
+    const auto picturePixels = runPicturePixels(values, width, height);
+    const auto picture = testing::surfaceWithPixels(width, height, picturePixels);
+    const graphicSurface* source = picturePixels.empty() ? nullptr : picture.get();
+    const auto screenPixels = values.pixels(640 * 400);
+    const auto once = testing::surfaceWithPixels(640, 400, screenPixels);
+    const auto twice = testing::surfaceWithPixels(640, 400, screenPixels);
+    for (const uint16_t level : {uint16_t{0x333}, uint16_t{0}, uint16_t{0x9A0}, uint16_t{0x111}}) {
+      blitAndFade(source, *once, level);
+      blit(source, 0, 0, *twice, kBlack, kFillColour);
+      for (uint32_t& pixel : twice->pixels()) pixel = plainFade(pixel, level);
+      ASSERT_EQ(testing::pixelsOf(*once), testing::pixelsOf(*twice))
+          << width << " x " << height << " at level " << std::hex << level;
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(runnable, everyKernelTarget, ::testing::ValuesIn(runnableKernelTargets()),

@@ -25,7 +25,7 @@ case " ${MAKEFLAGS:-} " in *" --jobserver-auth="*) build_jobs=() ;; esac
 # two half-served ones never wait on each other.
 in_slots() {
   local fd="${SABLEWIND_SLOTS_FD:-}"
-  if [ -z "$fd" ] || [ ${#build_jobs[@]} -ne 0 ]; then
+  if [ -z "$fd" ] || [[ " ${MAKEFLAGS:-} " != *" --jobserver-auth="* ]]; then
     CTEST_PARALLEL_LEVEL="$JOBS" "$@"
     return
   fi

@@ -30,10 +30,14 @@ in_slots() {
     return
   fi
   local least=$(((JOBS + 1) / 2)) taken=0 token status=0
+  # make sets the pipe non-blocking, for every process that shares it: an empty pipe answers
+  # at once, and the wait is a retry.
   {
     flock 8
-    while [ "$taken" -lt "$least" ] && read -r -N 1 -u "$fd" token; do taken=$((taken + 1)); done
-    while [ "$taken" -lt "$JOBS" ] && read -r -N 1 -t 0.01 -u "$fd" token; do
+    while [ "$taken" -lt "$least" ]; do
+      if read -r -N 1 -u "$fd" token 2>/dev/null; then taken=$((taken + 1)); else sleep 0.05; fi
+    done
+    while [ "$taken" -lt "$JOBS" ] && read -r -N 1 -t 0.01 -u "$fd" token 2>/dev/null; do
       taken=$((taken + 1))
     done
   } 8>>"$SABLEWIND_SLOTS_LOCK"

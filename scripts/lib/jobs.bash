@@ -46,3 +46,9 @@ in_slots() {
   printf '%*s' "$taken" '' | tr ' ' '+' >&"$fd"
   return "$status"
 }
+
+# Waits until fewer than JOBS of the script's own background jobs run, so that a script that
+# starts its runs side by side starts at most JOBS at once.
+wait_for_a_free_job() {
+  while [ "$(jobs -rp | wc -l)" -ge "$JOBS" ]; do sleep 0.1; done
+}

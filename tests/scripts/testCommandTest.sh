@@ -3,7 +3,7 @@
 # that pass or fail as told: every stage runs and reports whatever the others do, a stage on the
 # suite's build is skipped with the reason when that build failed, the window captures run
 # alone at the end, the last line counts the stages, the exit status follows, stages can be
-# named and listed, and the builds and test runs share the budget of jobs.
+# named and listed, the builds and test runs share the budget of jobs, and Ctrl+C ends it all.
 #   testCommandTest.sh SOURCE_DIRECTORY
 set -euo pipefail
 source="$1"
@@ -23,7 +23,7 @@ stand_in() {  # PATH NAME
 #!/usr/bin/env bash
 echo "$2 \$*" >>"$calls"
 echo "output of $2"
-[ "$2" = cross-test ] && sleep 2
+[ "$2" = cross-test ] && sleep "\${ARM_TAKES:-2}"
 echo "$2 ended" >>"$calls"
 case " \${FAIL:-} " in *" $2 "*) echo "$2 found a fault"; exit 1 ;; esac
 exit 0
@@ -115,4 +115,24 @@ run 0 fuzz arm
 grep -qx "setup fuzz arm" "$calls" || fail "scripts/setup is not given the named stages"
 run 2 fuzz nonsense
 [ ! -s "$calls" ] || fail "an unknown stage's run started: $(cat "$calls")"
+# Ctrl+C (SIGINT to the whole process group, as a terminal sends it) or a SIGTERM to the
+# command alone, as CI stops a run, ends it within a second, and with it every stage's processes.
+ARM_TAKES=30 python3 - "$repository" <<'PY' || fail "stopping does not end the run and its stages"
+import os, signal, subprocess, sys, time
+for stop in (lambda run: os.killpg(run.pid, signal.SIGINT), lambda run: run.terminate()):
+    run = subprocess.Popen(["scripts/test", "arm"], cwd=sys.argv[1], stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL, start_new_session=True)
+    def left():
+        listed = subprocess.run(["ps", "-e", "-o", "sid=,cmd="], capture_output=True, text=True).stdout
+        return [line for line in listed.splitlines()
+                if line.split()[0] == str(run.pid) and "sleep" in line and "30" in line]
+    deadline = time.time() + 10
+    while not left() and time.time() < deadline:
+        time.sleep(0.1)
+    stop(run)
+    run.wait(timeout=1)
+    time.sleep(0.2)
+    if run.returncode == 0 or left():
+        sys.exit(1)
+PY
 echo "test command: every stage reports, skips say why, the verdict counts stages, stages can be named"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The README's set-up scripts, run where their own steps are stand-ins.
 # scripts/setup with package tools that find nothing installed: playing asks only for what
-# building and running need, --test also for the test tools.
+# building and running need, --test also for the test tools, a stage of scripts/test for its own.
 # scripts/play in a copy of the repository whose set-up and build steps are stand-ins (the
 # build writes a line of output and a program that reports where it runs and with what), run
 # from another folder: the engine runs in the caller's folder on the demo data set unless
@@ -11,7 +11,7 @@ set -euo pipefail
 source="$1"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-fail() { echo "play: $*"; exit 1; }
+fail() { echo "set-up scripts: $*"; exit 1; }
 
 tools="$work/tools"
 mkdir -p "$tools"
@@ -30,6 +30,39 @@ for package in libgtest-dev libbenchmark-dev valgrind clang xvfb xdotool; do
   case " $play_packages " in *" $package "*) fail "scripts/setup installs $package, a test tool" ;; esac
   case " $test_packages " in *" $package "*) ;; *) fail "scripts/setup --test does not install $package" ;; esac
 done
+
+# Each stage of scripts/test asks for what it needs and nothing of the other stages' tools; it
+# names them before it installs, and only the arm stage adds a dpkg architecture.
+printf '#!/bin/sh\n[ "$1" = --add-architecture ] && echo "$2" >>"%s/architectures"\nexit 0\n' "$work" >"$tools/dpkg"
+chmod +x "$tools/dpkg"
+while IFS='|' read -r stage wanted unwanted; do
+  rm -f "$work/installed" "$work/architectures"
+  said="$(PATH="$tools:$PATH" "$source/scripts/setup" "$stage")"
+  asked="$(cat "$work/installed")"
+  case "$said" in *"installing"*"$(echo "$asked" | cut -d' ' -f1)"*) ;;
+    *) fail "scripts/setup $stage does not name what it installs: $said" ;; esac
+  for package in $wanted; do
+    case " $asked " in *" $package "*) ;; *) fail "scripts/setup $stage does not install $package" ;; esac
+  done
+  for package in $unwanted; do
+    case " $asked " in *" $package "*) fail "scripts/setup $stage installs $package, another stage's" ;; esac
+  done
+  architectures="$(cat "$work/architectures" 2>/dev/null || true)"
+  if [ "$stage" = arm ]; then
+    [ "$architectures" = arm64 ] || fail "scripts/setup arm does not add arm64 as an architecture"
+  else
+    [ -z "$architectures" ] || fail "scripts/setup $stage adds the architecture $architectures"
+  fi
+done <<'STAGES'
+suite|libgtest-dev libgmock-dev cmake|clang valgrind emscripten chromium qemu-user xvfb lintian
+fuzz|clang libclang-rt-14-dev|valgrind emscripten chromium libgtest-dev qemu-user
+valgrind|valgrind|clang emscripten chromium qemu-user g++-aarch64-linux-gnu
+arm|g++-aarch64-linux-gnu qemu-user libhwy-dev:arm64 libgtest-dev:arm64|valgrind clang emscripten chromium
+web|emscripten chromium|valgrind clang qemu-user libgtest-dev
+sanitize|libgtest-dev|valgrind emscripten chromium qemu-user
+package|dpkg-dev lintian appstream|valgrind clang emscripten chromium qemu-user
+window|xvfb xdotool x11-apps libgtest-dev|valgrind clang emscripten chromium qemu-user
+STAGES
 
 repository="$work/repository"
 mkdir -p "$repository/scripts" "$work/caller"

@@ -6,6 +6,9 @@
 
 #include <algorithm>
 
+// The target's attributes for every function below: without them GCC will not inline Highway's
+// operations where the target adds to the build's base instruction set (NEON's, on 64-bit ARM).
+HWY_BEFORE_NAMESPACE();
 namespace Sablewind::browser {
 
 namespace {
@@ -55,3 +58,4 @@ bool convertToCanvas(std::span<const uint32_t> frame, std::span<uint32_t> canvas
 }
 
 }  // namespace Sablewind::browser
+HWY_AFTER_NAMESPACE();

@@ -18,12 +18,19 @@ from windowCapture import xServer  # noqa: E402
 CONFIGURATIONS = [["--scale", "1"], ["--scale", "3"], ["--aspect"], ["--aspect", "smooth"], ["--fullscreen"]]
 # (state, from, to): seconds after the window appeared.
 STATES = [("logos", 1.0, 4.5), ("title", 6.0, 7.8), ("room", 12.0, 16.0)]
-TICKS = os.sysconf("SC_CLK_TCK")
 
 
 def cpu_seconds(pid):
-    fields = open("/proc/%d/stat" % pid).read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / TICKS  # utime + stime
+    """The processor time of the process's threads, in nanoseconds counted (the first field of
+    each thread's schedstat): the clock ticks of /proc/PID/stat are too coarse for the 1 % of a
+    core a still state takes in a window of two seconds."""
+    total = 0
+    for thread in os.listdir("/proc/%d/task" % pid):
+        try:
+            total += int(open("/proc/%d/task/%s/schedstat" % (pid, thread)).read().split()[0])
+        except (OSError, IndexError, ValueError):
+            pass  # ended meanwhile
+    return total / 1e9
 
 
 def load():

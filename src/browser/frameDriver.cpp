@@ -56,13 +56,21 @@ bool runDuePasses(drivenRun& state) {
   return true;
 }
 
-// A hidden page runs no passes, as natively a minimised window holds the game; the timers of a
-// hidden page are slowed down to one a second or less.
+// A hidden page runs no paced passes, as natively a minimised window holds the game: its loop
+// looks again a tenth of a second later (a hidden page's timers are slowed down to one a second
+// or less anyway). An unpaced run goes on.
 // clang-format off
 EM_JS(bool, pageHidden, (), {
   return typeof document == 'object' && document.hidden;
 });
 // clang-format on
+constexpr int kHiddenPageWait = 100;
+
+bool heldWhileHidden() {
+  if (pacing() == pacingRule::none || !pageHidden()) return false;
+  emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, kHiddenPageWait);
+  return true;
+}
 
 // The loop wakes again once the next pass is due, a millisecond late rather than early (the
 // browser's timers count whole milliseconds). An unpaced run goes on at once, every time.
@@ -73,9 +81,10 @@ void sleepUntilNextPass(const drivenRun& state) {
 }
 
 void loopWakeUp() {
+  if (heldWhileHidden()) return;
   int status = 0;
   try {
-    if (pageHidden() || runDuePasses(*current)) {
+    if (runDuePasses(*current)) {
       sleepUntilNextPass(*current);
       return;
     }

@@ -105,7 +105,7 @@ std::unique_ptr<graphicImage> display::shownPicture() const {
   return picture;
 }
 
-// A hidden page runs no passes (frameDriver.cpp): nothing needs to wait.
+// A hidden page holds a paced run itself (frameDriver.cpp), and an unpaced one never waits.
 bool display::hidden() const {
   return false;
 }

@@ -11,7 +11,7 @@ import { launchBrowser, openPage, serveSite, site } from './support.js';
 
 const STATES = [
   ['logos', 1.0, 4.5],
-  ['title', 6.0, 7.8],
+  ['title', 6.5, 7.9],
   ['room', 12.0, 16.0],
 ];
 

@@ -14,23 +14,26 @@ struct passes {
   bool onClock = false;  // due on the clock's marks instead
 };
 
+// The passes a frame starting at frameStart runs.
+int passesOfFrame(passSchedule& schedule, const passes& kind, double frameStart) {
+  schedule.startFrame(frameStart);
+  int count = 0;
+  double now = frameStart;
+  while (schedule.passDue(kind.paced)) {
+    ++count;
+    const bool more = kind.onClock ? schedule.passRanOnClock(now, now + kind.work)
+                                   : schedule.passRan(now, now + kind.work, kind.asked);
+    now += kind.work;
+    if (!more) break;
+  }
+  return count;
+}
+
 // The passes run in each display frame starting at the given times.
 std::vector<int> passesPerFrame(const passes& kind, const std::vector<double>& frameStarts) {
   passSchedule schedule(frameStarts.front());
   std::vector<int> counts;
-  for (double frameStart : frameStarts) {
-    schedule.startFrame(frameStart);
-    int count = 0;
-    double now = frameStart;
-    while (schedule.passDue(kind.paced)) {
-      ++count;
-      const bool more = kind.onClock ? schedule.passRanOnClock(now, now + kind.work)
-                                     : schedule.passRan(now, now + kind.work, kind.asked);
-      now += kind.work;
-      if (!more) break;
-    }
-    counts.push_back(count);
-  }
+  for (double frameStart : frameStarts) counts.push_back(passesOfFrame(schedule, kind, frameStart));
   return counts;
 }
 
@@ -90,20 +93,8 @@ TEST(passSchedule, afterAStallTheRunCatchesUpOnlyATenthOfASecond) {
 std::vector<int> passesPerWakeUp(const passes& kind, double late, double until) {
   passSchedule schedule(0);
   std::vector<int> counts;
-  for (double wakeUp = 0; wakeUp <= until;) {
-    schedule.startFrame(wakeUp);
-    int count = 0;
-    double now = wakeUp;
-    while (schedule.passDue(true)) {
-      ++count;
-      const bool more = kind.onClock ? schedule.passRanOnClock(now, now + kind.work)
-                                     : schedule.passRan(now, now + kind.work, kind.asked);
-      now += kind.work;
-      if (!more) break;
-    }
-    counts.push_back(count);
-    wakeUp += schedule.waitAfterFrameStart() + late;
-  }
+  for (double wakeUp = 0; wakeUp <= until; wakeUp += schedule.waitAfterFrameStart() + late)
+    counts.push_back(passesOfFrame(schedule, kind, wakeUp));
   return counts;
 }
 

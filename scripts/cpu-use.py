@@ -3,9 +3,9 @@
     cpu-use.py DATA NAME=ENGINE...
 
 Each configuration runs once per engine, the engines one after the other, paced by the clock:
-the logos are passes 1 to 543, the title 544 to 800, room 1 after it, still once its health
-bar has filled. The seconds measured lie well inside each state, counted from the moment the
-window appears (just before the first pass)."""
+the logos are passes 1 to 543, the title 544 to 800 (5.44 to 8 s), room 1 after it, still once
+its health bar has filled. The seconds measured lie inside each state, counted from the moment
+the window appears (before the first pass)."""
 import os
 import subprocess
 import sys
@@ -16,14 +16,24 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from windowCapture import xServer  # noqa: E402
 
 CONFIGURATIONS = [["--scale", "1"], ["--scale", "3"], ["--aspect"], ["--aspect", "smooth"], ["--fullscreen"]]
-# (state, from, to): seconds after the window appeared.
-STATES = [("logos", 1.0, 4.5), ("title", 6.0, 7.8), ("room", 12.0, 16.0)]
-TICKS = os.sysconf("SC_CLK_TCK")
+# (state, from, to): seconds after the window appeared. The first pass follows the window later
+# in fullscreen (by half a second on a busy machine, more under load: the mode is set and the
+# desktop covered first), so the title's seconds begin a second after the logos' last pass and
+# end just before the title's: the last logo's fade would otherwise count as the title.
+STATES = [("logos", 1.0, 4.5), ("title", 6.5, 7.9), ("room", 12.0, 16.0)]
 
 
 def cpu_seconds(pid):
-    fields = open("/proc/%d/stat" % pid).read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / TICKS  # utime + stime
+    """The processor time of the process's threads, in nanoseconds counted (the first field of
+    each thread's schedstat): the clock ticks of /proc/PID/stat are too coarse for the 1 % of a
+    core a still state takes in a window of two seconds."""
+    total = 0
+    for thread in os.listdir("/proc/%d/task" % pid):
+        try:
+            total += int(open("/proc/%d/task/%s/schedstat" % (pid, thread)).read().split()[0])
+        except (OSError, IndexError, ValueError):
+            pass  # ended meanwhile
+    return total / 1e9
 
 
 def load():

@@ -28,15 +28,37 @@ V canvasPixels(D d, V frame) {
   return hn::Or(swapped, hn::Set(d, 0xFF000000u));
 }
 
+// The bits of canvas that converting the lanes of d at frame would change.
+template <class D>
+hn::Vec<D> changingLanes(D d, const uint32_t* frame, const uint32_t* canvas) {
+  const auto source = hn::LoadU(d, frame);
+  const auto changes = hn::Xor(canvasPixels(d, source), hn::LoadU(d, canvas));
+  return hn::IfThenZeroElse(hn::Eq(source, hn::Set(d, kColourKey)), changes);
+}
+
 // Converts the lanes of d at frame into canvas; returns the bits that changed.
 template <class D>
 hn::Vec<D> convertLanes(D d, const uint32_t* frame, uint32_t* canvas) {
-  const auto source = hn::LoadU(d, frame);
-  const auto before = hn::LoadU(d, canvas);
-  const auto shown =
-      hn::IfThenElse(hn::Eq(source, hn::Set(d, kColourKey)), before, canvasPixels(d, source));
-  hn::StoreU(shown, d, canvas);
-  return hn::Xor(shown, before);
+  const auto changes = changingLanes(d, frame, canvas);
+  hn::StoreU(hn::Xor(hn::LoadU(d, canvas), changes), d, canvas);
+  return changes;
+}
+
+// Most frames change nothing the canvas shows, so the pixels are first only compared, a block
+// of vectors at a time with no exit inside it: the start of the first block that would change
+// a pixel, or of the pixels after the last whole block.
+template <class D>
+std::size_t firstChangingBlock(D d, const uint32_t* frame, const uint32_t* canvas,
+                               std::size_t count) {
+  const std::size_t block = 16 * hn::Lanes(d);
+  std::size_t start = 0;
+  for (; start + block <= count; start += block) {
+    auto changes = hn::Zero(d);
+    for (std::size_t i = start; i < start + block; i += hn::Lanes(d))
+      changes = hn::Or(changes, changingLanes(d, frame + i, canvas + i));
+    if (!hn::AllTrue(d, hn::Eq(changes, hn::Zero(d)))) break;
+  }
+  return start;
 }
 
 }  // namespace
@@ -47,7 +69,7 @@ bool convertToCanvas(std::span<const uint32_t> frame, std::span<uint32_t> canvas
   const std::size_t count = std::min(frame.size(), canvas.size());
   const std::size_t lanes = hn::Lanes(d);
   auto changed = hn::Zero(d);
-  std::size_t i = 0;
+  std::size_t i = firstChangingBlock(d, frame.data(), canvas.data(), count);
   for (; i + lanes <= count; i += lanes)
     changed = hn::Or(changed, convertLanes(d, frame.data() + i, canvas.data() + i));
   auto changedLeftOver = hn::Zero(one);

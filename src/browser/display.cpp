@@ -1,7 +1,7 @@
 // The window in the browser is the page's canvas. Its SDL gives the canvas a surface of RGBA
 // bytes in the engine's memory; presenting converts the back buffer into it (leaving the
 // colour key out, as SDL's blit does natively) and, when that changed a pixel, the page's
-// canvas shows it at the end of the display frame. The page scales the canvas and makes it
+// canvas shows it at the browser's next display frame. The page scales the canvas and makes it
 // fullscreen.
 #include "engine/display.h"
 
@@ -23,7 +23,6 @@ namespace {
 constexpr uint32_t kOpaque = 0xFF000000;
 
 SDL_Surface* window = nullptr;  // the canvas's surface, once the display is made
-SDL_Surface* markedWindow = nullptr;
 
 // The bytes R, G, B, A of the canvas to 0x00RRGGBB.
 uint32_t framePixel(uint32_t canvas) {
@@ -38,28 +37,28 @@ bool gamepadOpen = false;
 
 namespace browser {
 
-void markWindow(SDL_Surface* surface) {
-  markedWindow = surface;
-}
-
-void markWindowAgain() {
-  markedWindow = window;
-}
-
+// The canvas's pixels are read when the display frame comes, so that it shows the latest.
 // clang-format off
-EM_JS(void, putCanvasPixels, (const void* pixels, int width, int height), {
-  const context = Module.canvas.getContext('2d');
-  if (!Module.windowImage) Module.windowImage = context.createImageData(width, height);
-  const image = Module.windowImage;
-  image.data.set(HEAPU8.subarray(pixels, pixels + width * height * 4));
-  context.putImageData(image, 0, 0);
+EM_JS(void, putCanvasPixelsAtNextDisplayFrame, (const void* pixels, int width, int height), {
+  if (Module.canvasDrawAsked) return;
+  Module.canvasDrawAsked = true;
+  requestAnimationFrame(() => {
+    Module.canvasDrawAsked = false;
+    const context = Module.canvas.getContext('2d');
+    if (!Module.windowImage) Module.windowImage = context.createImageData(width, height);
+    const image = Module.windowImage;
+    image.data.set(HEAPU8.subarray(pixels, pixels + width * height * 4));
+    context.putImageData(image, 0, 0);
+  });
 });
 // clang-format on
 
-void showMarkedWindow() {
-  if (markedWindow == nullptr) return;
-  putCanvasPixels(markedWindow->pixels, markedWindow->w, markedWindow->h);
-  markedWindow = nullptr;
+void markWindow(SDL_Surface* surface) {
+  putCanvasPixelsAtNextDisplayFrame(surface->pixels, surface->w, surface->h);
+}
+
+void markWindowAgain() {
+  if (window != nullptr) markWindow(window);
 }
 
 }  // namespace browser
@@ -106,7 +105,7 @@ std::unique_ptr<graphicImage> display::shownPicture() const {
   return picture;
 }
 
-// A hidden page gets no display frames, so no pass runs there: nothing needs to wait.
+// A hidden page holds a paced run itself (frameDriver.cpp), and an unpaced one never waits.
 bool display::hidden() const {
   return false;
 }

@@ -39,8 +39,8 @@ void ignoreUnreadEvents() {
   keepOnlyEventsOf(read.data(), static_cast<int>(read.size()));
 }
 
-// Only a paused run asks, and the page's run never pauses on its own (a hidden tab gets no
-// display frames, so no passes run there anyway).
+// Only a paused run asks, and the page's run never pauses on its own (a hidden page runs no
+// passes anyway).
 bool closeRequested() {
   return false;
 }

@@ -1,14 +1,17 @@
-// The browser runs the frame loop from its own display frames: a pass cannot sleep there, so it
-// asks for the time it would have slept, and each display frame runs the passes that are due
-// (passSchedule.h). The page shows the latest frame.
+// The browser runs the frame loop from its own timers: a pass cannot sleep there, so it asks
+// for the time it would have slept, and each wake-up of the loop runs the passes that are due
+// (passSchedule.h) and sleeps until the next one falls due. The loop does not wake for every
+// display frame: a still picture then costs the page nothing between passes, where the
+// browser would otherwise go through a frame of its own for each. The page's canvas shows the
+// latest frame at the next display frame (canvasFrame.h).
 #include "engine/frameDriver.h"
 
 #include <emscripten.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 
-#include "browser/canvasFrame.h"
 #include "browser/passClock.h"
 #include "browser/passSchedule.h"
 #include "engine/pacing.h"
@@ -29,7 +32,7 @@ void exitWith(void* status) {
 }
 
 // Called with no pass under way. The program ends from a fresh call of its own, after this
-// display frame has returned.
+// wake-up of the loop has returned.
 void endRun(int status) {
   emscripten_async_call(exitWith, reinterpret_cast<void*>(static_cast<intptr_t>(status)), 0);
   emscripten_cancel_main_loop();
@@ -53,14 +56,38 @@ bool runDuePasses(drivenRun& state) {
   return true;
 }
 
-void displayFrame() {
+// A hidden page runs no paced passes, as natively a minimised window holds the game: its loop
+// looks again a tenth of a second later (a hidden page's timers are slowed down to one a second
+// or less anyway). An unpaced run goes on.
+// clang-format off
+EM_JS(bool, pageHidden, (), {
+  return typeof document == 'object' && document.hidden;
+});
+// clang-format on
+constexpr int kHiddenPageWait = 100;
+
+bool heldWhileHidden() {
+  if (pacing() == pacingRule::none || !pageHidden()) return false;
+  emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, kHiddenPageWait);
+  return true;
+}
+
+// The loop wakes again once the next pass is due, a millisecond late rather than early (the
+// browser's timers count whole milliseconds). An unpaced run goes on at once, every time.
+void sleepUntilNextPass(const drivenRun& state) {
+  if (pacing() == pacingRule::none) return;
+  emscripten_set_main_loop_timing(
+      EM_TIMING_SETTIMEOUT, static_cast<int>(std::ceil(state.schedule.waitAfterFrameStart())) + 1);
+}
+
+void loopWakeUp() {
+  if (heldWhileHidden()) return;
   int status = 0;
   try {
     if (runDuePasses(*current)) {
-      browser::showMarkedWindow();
+      sleepUntilNextPass(*current);
       return;
     }
-    browser::showMarkedWindow();
     status = current->run.finish();
   } catch (...) {
     status = current->run.fail(std::current_exception());
@@ -78,9 +105,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE int sablewindRunning() {
 int driveFrames(frameRun run) {
   current = std::make_unique<drivenRun>(
       drivenRun{std::move(run), browser::passSchedule(emscripten_get_now())});
-  emscripten_set_main_loop(displayFrame, 0, false);
-  // An unpaced run need not wait for the display: its passes go as fast as the page allows.
-  if (pacing() == pacingRule::none) emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
+  emscripten_set_main_loop(loopWakeUp, 0, false);
+  // An unpaced run need not wait for anything: its passes go as fast as the page allows.
+  emscripten_set_main_loop_timing(
+      pacing() == pacingRule::none ? EM_TIMING_SETIMMEDIATE : EM_TIMING_SETTIMEOUT, 0);
   return 0;
 }
 

@@ -36,7 +36,7 @@ void sleepTenMilliseconds() {
 }
 
 // A pass cannot wait in the browser: under the clock the frame driver gives each pass its mark
-// (passSchedule::passRanOnClock), and a hidden page gets no display frames to run passes in.
+// (passSchedule::passRanOnClock), and a hidden page holds the run.
 void awaitPassStart(const std::function<bool()>&) {}
 
 }  // namespace Sablewind

@@ -17,7 +17,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void sablewindReleaseKey(const char* name) {
   if (const auto key = Sablewind::keyFromName(name)) Sablewind::pushKeyRelease(*key);
 }
 
-// The canvas is drawn again at the end of this display frame, changed or not.
+// The canvas is drawn again at the next display frame, changed or not.
 extern "C" EMSCRIPTEN_KEEPALIVE void sablewindRedraw() {
   Sablewind::browser::markWindowAgain();
 }

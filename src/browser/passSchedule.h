@@ -4,11 +4,11 @@ namespace Sablewind::browser {
 
 // When the passes of a run fall due in the browser, where a pass cannot sleep. A pass falls
 // due once the one before it has had its work time and the time it asked for (its sleeps), as
-// natively one pass follows the other; each display frame runs the passes that are due by its
-// start. Times are milliseconds on the page's clock.
+// natively one pass follows the other; each wake-up of the loop (a frame here) runs the passes
+// that are due by its start. Times are milliseconds on the page's clock.
 class passSchedule {
  public:
-  // A display frame gives up the rest of its passes after this long, so that the page stays
+  // A frame gives up the rest of its passes after this long, so that the page stays
   // responsive however slow the passes are.
   static constexpr double kFrameBudget = 12;
   // After a stall (a hidden tab, a long pass) the run goes on from where it was, rather than
@@ -29,6 +29,8 @@ class passSchedule {
     due_ += end - start + asked;
     return end - frameStart_ < kFrameBudget;
   }
+  // How long after the frame's start the next pass falls due; nothing when it is due already.
+  double waitAfterFrameStart() const { return due_ > frameStart_ ? due_ - frameStart_ : 0; }
   // Under the clock's pacing a pass falls due one period after the one before, whatever its
   // work took.
   static constexpr double kClockPeriod = 10;

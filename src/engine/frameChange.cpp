@@ -46,7 +46,10 @@ bool blitChanges(const SDL_Surface& source, const SDL_Surface& target) {
   for (int y = 0; y < source.h; ++y) {
     const uint32_t* from = rowOf(source, y);
     const uint32_t* to = rowOf(target, y);
-    if (keyed ? keyedRowChanges(from, to, source.w, key) : std::memcmp(from, to, rowBytes) != 0)
+    // A row of the same bytes changes nothing, key or not, and the library's compare of bytes
+    // is the quicker: most rows of a still frame need no more.
+    if (std::memcmp(from, to, rowBytes) != 0 &&
+        (!keyed || keyedRowChanges(from, to, source.w, key)))
       return true;
   }
   return false;

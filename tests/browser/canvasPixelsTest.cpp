@@ -18,6 +18,16 @@ std::array<uint8_t, 4> bytesOf(uint32_t canvasPixel) {
   return bytes;
 }
 
+// A pixel that is not the key as the canvas shows it.
+uint32_t canvasPixelOf(uint32_t framePixel) {
+  const std::array<uint8_t, 4> bytes = {static_cast<uint8_t>(framePixel >> 16),
+                                        static_cast<uint8_t>(framePixel >> 8),
+                                        static_cast<uint8_t>(framePixel), 0xFF};
+  uint32_t pixel;
+  std::memcpy(&pixel, bytes.data(), 4);
+  return pixel;
+}
+
 // Frames of every length around the vector widths, so that whole vectors and the pixels left
 // over are both checked; every third pixel is the colour key.
 std::vector<uint32_t> frameOf(std::size_t count) {
@@ -43,8 +53,11 @@ TEST(canvasPixels, eachPixelBecomesOpaqueRgbaBytesAndTheKeyKeepsWhatWasShown) {
   }
 }
 
-TEST(canvasPixels, aChangeIsReportedWhereverItLiesAndOnlyThen) {
-  for (std::size_t count : {1u, 5u, 16u, 17u, 33u}) {
+// The lengths reach past several of the blocks the still frame is compared in (16 vectors
+// of up to 16 pixels), so that a change in any block, and in the pixels after the last, is
+// both reported and shown.
+TEST(canvasPixels, aChangeIsReportedAndShownWhereverItLiesAndOnlyThen) {
+  for (std::size_t count : {1u, 5u, 16u, 17u, 33u, 260u, 777u}) {
     auto frame = frameOf(count);
     std::vector<uint32_t> canvas(count, 0);
     convertToCanvas(frame, canvas);
@@ -54,11 +67,15 @@ TEST(canvasPixels, aChangeIsReportedWhereverItLiesAndOnlyThen) {
       changed[at] = changed[at] == kKey ? 0x123456 : changed[at] ^ 0x800000;
       auto shown = canvas;
       EXPECT_TRUE(convertToCanvas(changed, shown)) << "pixel " << at << " of " << count;
+      auto expected = canvas;
+      expected[at] = canvasPixelOf(changed[at]);
+      EXPECT_EQ(shown, expected) << "pixel " << at << " of " << count;
       // A key pixel where another was shows what was there: nothing changes.
       auto keyed = frame;
       keyed[at] = kKey;
       shown = canvas;
       EXPECT_FALSE(convertToCanvas(keyed, shown)) << "key at " << at << " of " << count;
+      EXPECT_EQ(shown, canvas) << "key at " << at << " of " << count;
     }
   }
 }

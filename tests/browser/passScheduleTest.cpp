@@ -14,23 +14,26 @@ struct passes {
   bool onClock = false;  // due on the clock's marks instead
 };
 
+// The passes a frame starting at frameStart runs.
+int passesOfFrame(passSchedule& schedule, const passes& kind, double frameStart) {
+  schedule.startFrame(frameStart);
+  int count = 0;
+  double now = frameStart;
+  while (schedule.passDue(kind.paced)) {
+    ++count;
+    const bool more = kind.onClock ? schedule.passRanOnClock(now, now + kind.work)
+                                   : schedule.passRan(now, now + kind.work, kind.asked);
+    now += kind.work;
+    if (!more) break;
+  }
+  return count;
+}
+
 // The passes run in each display frame starting at the given times.
 std::vector<int> passesPerFrame(const passes& kind, const std::vector<double>& frameStarts) {
   passSchedule schedule(frameStarts.front());
   std::vector<int> counts;
-  for (double frameStart : frameStarts) {
-    schedule.startFrame(frameStart);
-    int count = 0;
-    double now = frameStart;
-    while (schedule.passDue(kind.paced)) {
-      ++count;
-      const bool more = kind.onClock ? schedule.passRanOnClock(now, now + kind.work)
-                                     : schedule.passRan(now, now + kind.work, kind.asked);
-      now += kind.work;
-      if (!more) break;
-    }
-    counts.push_back(count);
-  }
+  for (double frameStart : frameStarts) counts.push_back(passesOfFrame(schedule, kind, frameStart));
   return counts;
 }
 
@@ -83,6 +86,32 @@ TEST(passSchedule, afterAStallTheRunCatchesUpOnlyATenthOfASecond) {
   // A hidden tab shows no frames for five seconds: then only the passes of the last 100 ms run.
   const auto counts = passesPerFrame({1, 10}, {0, 5000});
   EXPECT_EQ(counts, (std::vector<int>{1, 10}));
+}
+
+// The passes of each wake-up of a loop that sleeps as long as the schedule says, woken late by
+// the given milliseconds, until the given time.
+std::vector<int> passesPerWakeUp(const passes& kind, double late, double until) {
+  passSchedule schedule(0);
+  std::vector<int> counts;
+  for (double wakeUp = 0; wakeUp <= until; wakeUp += schedule.waitAfterFrameStart() + late)
+    counts.push_back(passesOfFrame(schedule, kind, wakeUp));
+  return counts;
+}
+
+TEST(passSchedule, aLoopThatSleepsUntilTheNextPassIsDueRunsOnePassEachWakeUpAtTheNativeRate) {
+  // By the end of the first second: 91 passes of 1 ms work and a 10 ms sleep, 100 on the clock;
+  // a wake-up that comes late by a little neither loses a pass nor wakes for nothing.
+  const struct {
+    passes kind;
+    int expected;
+  } cases[] = {{{1, 10}, 91}, {{1, 0, true, true}, 100}, {{9.5, 0, true, true}, 100}};
+  for (const auto& paced : cases) {
+    for (double late : {0.0, 1.0}) {
+      const auto counts = passesPerWakeUp(paced.kind, late, 999);
+      EXPECT_EQ(total(counts), paced.expected) << paced.kind.work << " ms, " << late << " late";
+      EXPECT_EQ(counts, std::vector<int>(counts.size(), 1)) << paced.kind.work << " ms";
+    }
+  }
 }
 
 }  // namespace

@@ -30,13 +30,11 @@ struct rowPair {
 };
 
 // The two output pixels of each column of one output row, from near, the vertical neighbour on
-// its side: where edges meet (noEdges is false), an output pixel takes near where its side
-// neighbour equals it (nearLeft, nearRight).
+// its side: an output pixel takes near where its mask lane is set (nearLeft, nearRight).
 template <class D, class V, class M>
-HWY_INLINE void storeCorners(D d, hn::TFromD<D>* out, V near, V middle, M noEdges, M nearLeft,
-                             M nearRight) {
-  hn::StoreInterleaved2(hn::IfThenElse(hn::AndNot(noEdges, nearLeft), near, middle),
-                        hn::IfThenElse(hn::AndNot(noEdges, nearRight), near, middle), d, out);
+HWY_INLINE void storeCorners(D d, hn::TFromD<D>* out, V near, V middle, M nearLeft, M nearRight) {
+  hn::StoreInterleaved2(hn::IfThenElse(nearLeft, near, middle),
+                        hn::IfThenElse(nearRight, near, middle), d, out);
 }
 
 // Whether every lane, or none, of a mask is set. The emulated target tests a mask lane by lane;
@@ -70,27 +68,34 @@ HWY_INLINE bool noneSet(D d, M mask) {
   return hn::AllFalse(d, mask);
 }
 
-// No edges meet where the vertical or the horizontal neighbours are equal, and where they meet
-// a corner changes only where a side neighbour equals the vertical one. Most vectors have no
-// edges (flat areas) and most others no such corner (straight edges): there the block of each
-// pixel is the pixel itself, and the cheaper tests come first.
+// With B above, H below, D left and F right: no edges meet where B == H or D == F, and most
+// vectors (flat areas) have no such edge; their blocks are the pixel itself, tested first.
+// Where edges meet, a corner takes its vertical neighbour where its side neighbour equals it.
+// Under that equality the edge test reads in the four side-to-vertical equalities alone (with
+// D == B, B != H is D != H and D != F is B != F), so with across = (B == F or D == H) and
+// along = (D == B or H == F) the corners are: upper left D == B and not across, upper right
+// B == F and not along, lower left D == H and not along, lower right H == F and not across.
+// Some corner of a column changes exactly where one of across and along holds and the other
+// does not, one test for the other common case (straight edges) that keeps the blocks plain.
 template <class D, typename pixel, bool hasLower, class V>
 HWY_INLINE void scaleBoth(D d, const rowPair<pixel, hasLower>& rows, std::size_t x, V left,
                           V middle, V right) {
   const V up = hn::LoadU(d, rows.above + x);
   const V down = hn::LoadU(d, rows.below + x);
   const auto noEdges = hn::Or(hn::Eq(up, down), hn::Eq(left, right));
-  if (!allSet(d, noEdges)) {
+  if (HWY_UNLIKELY(!allSet(d, noEdges))) {
     const auto upLeft = hn::Eq(left, up);
     const auto upRight = hn::Eq(right, up);
     const auto downLeft = hn::Eq(left, down);
     const auto downRight = hn::Eq(right, down);
-    auto corners = hn::Or(upLeft, upRight);
-    if constexpr (hasLower) corners = hn::Or(corners, hn::Or(downLeft, downRight));
-    if (!noneSet(d, hn::AndNot(noEdges, corners))) {
-      storeCorners(d, rows.upper + 2 * x, up, middle, noEdges, upLeft, upRight);
+    const auto across = hn::Or(upRight, downLeft);
+    const auto along = hn::Or(upLeft, downRight);
+    if (HWY_UNLIKELY(!noneSet(d, hn::Xor(across, along)))) {
+      storeCorners(d, rows.upper + 2 * x, up, middle, hn::AndNot(across, upLeft),
+                   hn::AndNot(along, upRight));
       if constexpr (hasLower)
-        storeCorners(d, rows.lower + 2 * x, down, middle, noEdges, downLeft, downRight);
+        storeCorners(d, rows.lower + 2 * x, down, middle, hn::AndNot(along, downLeft),
+                     hn::AndNot(across, downRight));
       return;
     }
   }

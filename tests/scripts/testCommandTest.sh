@@ -129,10 +129,15 @@ for stop in (lambda run: os.killpg(run.pid, signal.SIGINT), lambda run: run.term
     deadline = time.time() + 10
     while not left() and time.time() < deadline:
         time.sleep(0.1)
+    # The command and every process of its stages are gone within a second of the signal: the
+    # command waits for its stages, and their own children end by the signal as it reaches them.
+    stopped = time.time()
     stop(run)
     run.wait(timeout=1)
-    time.sleep(0.2)
+    while left() and time.time() < stopped + 1:
+        time.sleep(0.05)
     if run.returncode == 0 or left():
+        print("exit status %s; still running: %s" % (run.returncode, left()), file=sys.stderr)
         sys.exit(1)
 PY
 echo "test command: every stage reports, skips say why, the verdict counts stages, stages can be named"

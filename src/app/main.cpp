@@ -108,17 +108,6 @@ void saveShownPicture(engine& game, const std::string& path) {
   saveDump(*game.display->shownPicture(), path);
 }
 
-// Information goes to stderr: stdout holds nothing but a dump written there ("--dump -"). The
-// page shows its errors from stderr and has no dump on stdout: there information stays on
-// stdout, its log.
-std::FILE* informationStream() {
-#ifdef __EMSCRIPTEN__
-  return stdout;
-#else
-  return stderr;
-#endif
-}
-
 void announceKeys(const engineSettings& settings) {
   std::fprintf(informationStream(),
                "sablewind: fire is %s (--fire KEY chooses another); Esc quits, F12 takes a "

@@ -53,4 +53,8 @@ void saveDump(const graphicSurface& frame, const std::filesystem::path& path) {
   handOver("dump", path.filename().string(), frame);
 }
 
+std::FILE* informationStream() {
+  return stdout;
+}
+
 }  // namespace Sablewind

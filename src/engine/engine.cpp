@@ -28,12 +28,8 @@ bool engine::onKeyReleased(const SDL_keysym& key) {
   if (key.sym == kQuitKey) return false;
   if (key.sym != kScreenshotKey) return true;
   try {
-    // Natively stdout holds nothing but a dump written there; the page's log is its stdout.
-#ifdef __EMSCRIPTEN__
-    std::printf("sablewind: screenshot: %s\n", printableText(saveScreenshot()).c_str());
-#else
-    std::fprintf(stderr, "sablewind: screenshot: %s\n", printableText(saveScreenshot()).c_str());
-#endif
+    std::fprintf(informationStream(), "sablewind: screenshot: %s\n",
+                 printableText(saveScreenshot()).c_str());
   } catch (const commandInterrupted&) {
     throw;  // a stop signal: the run ends, with no word about the screenshot it did not take
   } catch (const std::exception& error) {

@@ -146,4 +146,8 @@ void saveDump(const graphicSurface& frame, const std::filesystem::path& path) {
     throw std::runtime_error("standard output cannot be written: " + reasonOf(error));
 }
 
+std::FILE* informationStream() {
+  return stderr;
+}
+
 }  // namespace Sablewind

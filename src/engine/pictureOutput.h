@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -20,5 +21,10 @@ std::string saveScreenshot(const graphicSurface& frame, const std::filesystem::p
 // The run's last frame: natively a PNG at path, or on standard output for "-"; in the browser the
 // page shows it in its picture with the id "dump".
 void saveDump(const graphicSurface& frame, const std::filesystem::path& path);
+
+// Where the lines that say what the run does go (the data folder, the fire key, a screenshot's
+// name): natively standard error, since standard output may carry a dump ("--dump -"); in the
+// browser standard output, the page's log (the page builds its error box from standard error).
+std::FILE* informationStream();
 
 }  // namespace Sablewind

@@ -305,7 +305,7 @@ TEST(engineOnDemoData, screenshotsOfEnginesRunningAtOnceAllStay) {
 // SDL library cannot be loaded before the engine's main runs: such runs, in SDL's own words,
 // are left out. The sanitizers need far more address space than any limit here.
 TEST(engineOnDemoData, shortOfMemoryTheRunEndsInOneLineAndExitOne) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(SABLEWIND_ADDRESS_SANITIZER)
   GTEST_SKIP() << "AddressSanitizer reserves more address space than the limits";
 #endif
   temporaryDirectory folder;

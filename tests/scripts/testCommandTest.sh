@@ -81,9 +81,12 @@ grep -q "^ctest --test-dir build-test --output-on-failure -LE load-sensitive" "$
 grep -q "^ctest --test-dir build-test --output-on-failure -L load-sensitive" "$calls" &&
   grep -q "^ctest --test-dir build-sanitize --output-on-failure -L load-sensitive" "$calls" ||
   fail "the window stage does not run the load-sensitive tests of both builds"
+! grep "^ctest --test-dir build-sanitize" "$calls" | grep -qv -- "-LE [^ ]*script" ||
+  fail "the sanitizers' build runs the scripts' tests again"
 # The shared budget: every build on the jobserver, every test run on 2 or 3 of the 3 jobs.
 ! grep "^build " "$calls" | grep -qv " shared$" || fail "a build does not share the jobserver"
-! grep "^ctest .*-LE" "$calls" | grep -qvE "slots=[23]$" || fail "a test run takes no slots of the budget"
+! grep "^ctest .*-LE" "$calls" | grep -v -- "-L load-sensitive" | grep -qvE "slots=[23]$" ||
+  fail "a test run takes no slots of the budget"
 [ "$(cat "$repository/build-logs/fuzz.log")" = "output of fuzz" ] || fail "the fuzz stage's log is not its output"
 listed="$(cd "$repository" && scripts/test --list)"
 grep -qE "^fuzz +0m0[0-9]s passed " <<<"$listed" || fail "--list does not show how long the fuzz stage took last"

@@ -98,11 +98,12 @@ TEST(assetExportIndex, aBrowserShowsThePictures) {
   const auto [colour, count] =
       *std::max_element(counts.begin(), counts.end(),
                         [](const auto& a, const auto& b) { return a.second < b.second; });
-  const std::size_t shown = static_cast<std::size_t>(std::count_if(
-      screen.rgb.begin(), screen.rgb.end(), [&, first = screen.rgb.data()](const uint8_t& byte) {
-        const std::size_t at = static_cast<std::size_t>(&byte - first);
-        return at % 3 == 0 && screen.rawAt(at / 3) == colour;
-      }));
+  const std::size_t shown = static_cast<std::size_t>(
+      std::count_if(screen.rgb.begin(), screen.rgb.end(),
+                    [&, first = screen.rgb.data(), colour = colour](const uint8_t& byte) {
+                      const std::size_t at = static_cast<std::size_t>(&byte - first);
+                      return at % 3 == 0 && screen.rawAt(at / 3) == colour;
+                    }));
   // The palettes' swatches (10 x 10 pixels each) in view may show the colour too.
   EXPECT_GE(shown, 4 * count);
   EXPECT_LE(shown, 4 * count + 4 * 100);

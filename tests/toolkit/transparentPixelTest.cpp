@@ -99,8 +99,9 @@ class anErasedPixel : public ::testing::TestWithParam<std::tuple<eraseCase, eras
 TEST_P(anErasedPixel, isAChangeEvenWithItsColourKept) {
   const auto& [edit, way] = GetParam();
   const rgbPicture& picture = demoExport().at(edit.picture);
-  const place at = firstOpaque(
-      picture, [&](uint32_t colour) { return edit.colour == 0 || colour == edit.colour; });
+  const uint32_t wanted = edit.colour;
+  const place at =
+      firstOpaque(picture, [&](uint32_t colour) { return wanted == 0 || colour == wanted; });
   temporaryDirectory folder;
   fs::create_directories(folder.path() / "pictures");
   writeErased(picture, at, way, folder.path() / "pictures" / edit.picture);

@@ -85,7 +85,7 @@ TEST(toolProgram, warningsAboutTheDataNameTheTool) {
 
 // Short of memory, a command ends in one line and exit 1 (see the engine's test of the same).
 TEST(toolProgram, shortOfMemoryACommandEndsInOneLineAndExitOne) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(SABLEWIND_ADDRESS_SANITIZER)
   GTEST_SKIP() << "AddressSanitizer reserves more address space than the limits";
 #endif
   temporaryDirectory folder;

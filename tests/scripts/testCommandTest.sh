@@ -107,7 +107,9 @@ for stage in valgrind web window; do
   grep -qE "^  $stage .*skipped: the suite's build \(build-test\) failed" "$work/out" ||
     fail "$stage gives no reason for its skip"
 done
-! called valgrind-demo && ! called web || fail "a stage on the broken build ran"
+! called valgrind-demo && ! called "web --test" || fail "a stage on the broken build ran"
+# The browser's build needs nothing of the suite's: it does not wait for it.
+called "web --engine" || fail "the browser's engine waits for the suite's build"
 grep -q "error: build-test broke" "$work/out" || fail "the build's error is not shown"
 
 # Named stages only; an unknown one runs nothing.

@@ -84,6 +84,12 @@ const gameStepCase kCases[] = {
        for (std::size_t at = 0; at < panel.size(); at += 7) panel[at] = kFillColour;
      },
      kQuietPasses, true},
+    {"a panel drawn empty, all fill around the room", noLayOut,
+     [](engine& game) {
+       endTitle(game);
+       game.hud->fill(kFillColour);
+     },
+     kQuietPasses, true},
 };
 
 class gameStep : public ::testing::TestWithParam<int64_t> {

@@ -31,7 +31,8 @@ BENCHMARK(BM_startUp)->Unit(benchmark::kMillisecond);
 
 // One pass of the game phase without presenting and without its sleep: fill, panel and bar
 // layers, background, overlays, item, player and enemy. The bars have grown to their rest
-// before the timing starts.
+// before the timing starts, and the background's runs have been found, so the fill and the
+// panel leave out the rows it draws over whole.
 void BM_gameStep(benchmark::State& state) {
   auto game = bench::buildDemoEngine();
   if (!bench::showBusiestRoom(*game)) {

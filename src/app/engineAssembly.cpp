@@ -48,9 +48,9 @@ void engine::build() {
 }
 
 // The back buffer filled with 255 and the HUD's tick over it (drawn as one), the level's tick
-// and the engine's own.
+// and the engine's own. What the level draws over whole first is left out of the HUD's part.
 void engine::gameStep() {
-  hud->drawOverFill();
+  hud->drawOverFill(level->drawnWholeNext());
   level->tick();
   tick();
 }

@@ -36,9 +36,16 @@ pixelArea eraseBlit(const graphicSurface* source, uint16_t row, uint16_t column,
 void blitArea(const graphicSurface& source, const pixelArea& area, graphicSurface& destination,
               uint32_t firstKey, uint32_t secondKey);
 // Fills the destination with fillValue and blits the source (which may be null) at row 0,
-// column 0 over it, in one pass.
+// column 0 over it, in one pass. The destination pixels inside leftOut, which the caller draws
+// over whole next, keep what they held.
 void fillAndBlit(const graphicSurface* source, graphicSurface& destination, uint32_t fillValue,
-                 uint32_t firstKey, uint32_t secondKey);
+                 uint32_t firstKey, uint32_t secondKey, const pixelArea& leftOut = {});
+// The part of the destination that the blit of source at row, column with these keys writes
+// whole: the longest stretch of the source's rows without a key pixel, as far as it lands on
+// the destination. It is read off the runs the source has found for the keys, so it stays empty
+// until the source has been blitted with them twice and after each change of its pixels.
+pixelArea keylessArea(const graphicSurface* source, uint16_t row, uint16_t column,
+                      const graphicSurface& destination, uint32_t firstKey, uint32_t secondKey);
 // Lowers every pixel by the fade level 0x0RGB in the palettes' 3-bit channel steps.
 void fade(graphicSurface& surface, uint16_t fadeLevel);
 // Blits the source at the top-left corner leaving out black and blue, then fades the

@@ -126,9 +126,14 @@ std::array<uint32_t, 16> graphicSurface::mappedPalette() const {
   return colours;
 }
 
-const keyedRuns* graphicSurface::runsFor(uint32_t firstKey, uint32_t secondKey) const {
+const keyedRuns* graphicSurface::foundRunsFor(uint32_t firstKey, uint32_t secondKey) const {
   for (const keyedRuns& found : runs_)
     if (found.keyedBy(firstKey, secondKey)) return &found;
+  return nullptr;
+}
+
+const keyedRuns* graphicSurface::runsFor(uint32_t firstKey, uint32_t secondKey) const {
+  if (const keyedRuns* found = foundRunsFor(firstKey, secondKey)) return found;
   const auto seen = std::find_if(blittedWith_.begin(), blittedWith_.end(), [&](keyPair keys) {
     return sameKeys(firstKey, secondKey, keys.first, keys.second);
   });

@@ -81,6 +81,9 @@ class graphicSurface {
   // change them (pixels(), pixelRow(), fill and rendering, which take them through those, and
   // doubleSize) forgets the runs: the pixels are to be changed through these alone.
   const keyedRuns* runsFor(uint32_t firstKey, uint32_t secondKey) const;
+  // The runs found so far for these keys, without counting this as a blit: null where runsFor
+  // would not give them yet.
+  const keyedRuns* foundRunsFor(uint32_t firstKey, uint32_t secondKey) const;
 
   std::array<paletteEntry, 16> palette{};
   bool doubled = false;

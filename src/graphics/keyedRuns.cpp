@@ -3,7 +3,7 @@
 namespace Sablewind {
 
 keyedRuns::keyedRuns(pixelBlock<const uint32_t> pixels, uint32_t firstKey, uint32_t secondKey)
-    : firstKey_(firstKey), secondKey_(secondKey) {
+    : firstKey_(firstKey), secondKey_(secondKey), columns_(pixels.columns) {
   rows_.reserve(pixels.rows);
   for (std::size_t y = 0; y < pixels.rows; ++y)
     addRow(pixels.first + y * pixels.stride, pixels.columns);
@@ -12,6 +12,22 @@ keyedRuns::keyedRuns(pixelBlock<const uint32_t> pixels, uint32_t firstKey, uint3
 
 bool keyedRuns::keyedBy(uint32_t firstKey, uint32_t secondKey) const {
   return sameKeys(firstKey, secondKey, firstKey_, secondKey_);
+}
+
+keyedRuns::rowStretch keyedRuns::longestKeylessStretch() const {
+  const auto keyless = [this](const rowRuns& row) {
+    return row.count == 1 && runs_[row.first].first == 0 && runs_[row.first].count == columns_;
+  };
+  rowStretch longest;
+  rowStretch current;
+  for (std::size_t y = 0; y < rows_.size(); ++y) {
+    if (!keyless(rows_[y])) {
+      current = {y + 1, 0};
+      continue;
+    }
+    if (++current.count > longest.count) longest = current;
+  }
+  return longest;
 }
 
 std::size_t keyedRuns::bytes() const {

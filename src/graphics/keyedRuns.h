@@ -27,6 +27,13 @@ class keyedRuns {
   // True for the same two keys in either order.
   bool keyedBy(uint32_t firstKey, uint32_t secondKey) const;
   runTable table() const { return {rows_, runs_}; }
+  // The longest stretch of rows that hold no key pixel, each one run across the whole row: its
+  // first row and its number of rows (none when no row is such a run; the first of equals).
+  struct rowStretch {
+    std::size_t first = 0;
+    std::size_t count = 0;
+  };
+  rowStretch longestKeylessStretch() const;
   // The bytes the table takes.
   std::size_t bytes() const;
 
@@ -35,6 +42,7 @@ class keyedRuns {
 
   uint32_t firstKey_;
   uint32_t secondKey_;
+  std::size_t columns_;
   std::vector<rowRuns> rows_;
   std::vector<pixelRun> runs_;
 };

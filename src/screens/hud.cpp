@@ -22,10 +22,11 @@ bool hud::tick() {
 }
 
 // The panel covers the whole back buffer and its key is the fill colour, so the fill followed
-// by the panel's blit leaves a copy of the panel; one pass writes it without the fill.
-void hud::drawOverFill() {
+// by the panel's blit leaves a copy of the panel; one pass writes it without the fill. The bars
+// are drawn whole: what they draw inside the part left out is drawn over with the rest of it.
+void hud::drawOverFill(const pixelArea& drawnOverNext) {
   graphicSurface& screen = *engine->screen;
-  fillAndBlit(this, screen, kFillColour, kFillColour, kFillColour);
+  fillAndBlit(this, screen, kFillColour, kFillColour, kFillColour, drawnOverNext);
   drawBars(screen);
 }
 

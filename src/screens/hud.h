@@ -25,8 +25,9 @@ class hud : public graphicImage, public engineObject {
   // Blits the panel, the player layer and the enemy layer onto the back buffer.
   bool tick() override;
   // What filling the back buffer with 255 and then tick draw, with the fill and the panel in
-  // one pass: the game step's first drawing.
-  void drawOverFill();
+  // one pass: the game step's first drawing. The step draws over drawnOverNext whole right
+  // after, so the fill and the panel leave it out.
+  void drawOverFill(const pixelArea& drawnOverNext = {});
   // Moves the player bar one piece towards target: growing draws the next piece, shrinking
   // erases the highest one (what it drew turns black).
   void stepPlayerBar(int16_t target);

@@ -178,6 +178,13 @@ bool level::tick() {
   return true;
 }
 
+pixelArea level::drawnWholeNext() const {
+  if (titleTicks != 0)
+    return keylessArea(titlePicture.get(), 0, 0, *engine->screen, kFillColour, kFillColour);
+  if (engine->input->key == kKeyFire) return {};
+  return currentRoom->drawnWholeFirst();
+}
+
 void level::stepToNextRoom() {
   const auto next = static_cast<uint16_t>(currentRoomNumber + 1);
   if (!isRealRoom(next)) return;

@@ -6,6 +6,7 @@
 
 #include "data/gameData.h"
 #include "engine/engineObject.h"
+#include "graphics/blit.h"
 #include "graphics/graphicSurface.h"
 #include "world/levelRecord.h"
 
@@ -23,6 +24,10 @@ class level : public engineObject {
   ~level() override;
 
   bool tick() override;
+  // The part of the back buffer that the next tick draws over whole before anything else: the
+  // title picture's or the current room's rows without a key pixel; none when the fire key
+  // waiting for that tick is to step to the next room first.
+  pixelArea drawnWholeNext() const;
   room* findRoom(uint16_t number) const;
   room* getOrCreateRoom(uint16_t number);
   // Makes the room with this number the current one and releases every other room. Rooms are

@@ -245,6 +245,10 @@ bool room::tick() {
   return true;
 }
 
+pixelArea room::drawnWholeFirst() const {
+  return keylessArea(this, 0, 0, *engine->screen, kFillColour, kFillColour);
+}
+
 void room::drawActor(actor& shown) {
   if (animationFrame* frame = shown.currentFrame()) {
     blit(frame, shown.y, shown.x, *engine->screen, kLightGrey, kFillColour);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/engineObject.h"
+#include "graphics/blit.h"
 #include "graphics/graphicSurface.h"
 #include "world/actor.h"
 #include "world/item.h"
@@ -34,6 +35,9 @@ class room : public graphicImage, public engineObject {
        std::span<const uint8_t> roomPictures, const levelRecord* levelTables);
   // Draws background, (ticks the player,) overlays, item, player, (ticks the enemy,) enemy.
   bool tick() override;
+  // The part of the back buffer that tick draws over whole before anything else: the
+  // background's rows without a key pixel, once the blits have found them.
+  pixelArea drawnWholeFirst() const;
 
   std::unique_ptr<actorEnemy> enemy;
   const levelRecord* record;

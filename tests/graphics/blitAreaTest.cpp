@@ -59,5 +59,55 @@ TEST(blitArea, BlitsReportTheAreaTheyCovered) {
   EXPECT_TRUE(blit(piece.get(), 400, 0, *layer, kFillColour, kFillColour).empty());
 }
 
+std::vector<int> fieldsOf(const pixelArea& area) {
+  return {area.top, area.left, area.rows, area.columns};
+}
+
+// A 20 x 10 source whose rows 3 to 6 are the longest without a key pixel (rows 0 and 1 are the
+// other ones), placed, doubled and clipped: the area must be those rows where they land, and
+// the blit must write every pixel of it.
+TEST(keylessArea, IsTheLongestStretchOfRowsWithoutAKeyWhereTheBlitLandsThem) {
+  constexpr uint32_t kColour = 0x00204060, kBefore = 0x00ABCDEF;
+  std::vector<uint32_t> pixels(20 * 10, kColour);
+  pixels[2 * 20 + 11] = kFillColour;
+  pixels[7 * 20 + 19] = kLightGrey;
+  struct {
+    const char* name;
+    bool doubled;
+    uint16_t row, column;
+    std::vector<int> area;
+  } const cases[] = {
+      {"at the corner", false, 0, 0, {3, 0, 4, 20}},
+      {"placed", false, 5, 8, {8, 8, 4, 20}},
+      {"with doubled positions", true, 5, 8, {13, 16, 4, 20}},
+      {"cut by the bottom and right edges", false, 24, 30, {27, 30, 3, 10}},
+      {"below the destination", false, 30, 0, {}},
+  };
+  for (const auto& c : cases) {
+    auto source = testing::surfaceWithPixels(20, 10, pixels);
+    source->doubled = c.doubled;
+    auto screen = testing::filledSurface(40, 30, kBefore);
+    const auto area = [&] {
+      return keylessArea(source.get(), c.row, c.column, *screen, kFillColour, kLightGrey);
+    };
+    for (int blits = 0; blits < 2; ++blits) {
+      EXPECT_TRUE(area().empty()) << c.name << ": the runs are not found before two blits";
+      blit(source.get(), c.row, c.column, *screen, kFillColour, kLightGrey);
+    }
+    const pixelArea found = area();
+    EXPECT_EQ(found.empty() ? std::vector<int>{} : fieldsOf(found), c.area) << c.name;
+    screen->fill(kBefore);
+    blit(source.get(), c.row, c.column, *screen, kFillColour, kLightGrey);
+    for (int y = found.top; y < found.top + found.rows; ++y)
+      for (int x = found.left; x < found.left + found.columns; ++x)
+        ASSERT_EQ(screen->pixelAt(x, y), kColour) << c.name << " at " << x << ", " << y;
+    source->pixelRow(4)[0] = kColour;
+    EXPECT_TRUE(area().empty()) << c.name << ": a change forgets the runs";
+  }
+  EXPECT_TRUE(
+      keylessArea(nullptr, 0, 0, *testing::filledSurface(4, 4, kBefore), kFillColour, kFillColour)
+          .empty());
+}
+
 }  // namespace
 }  // namespace Sablewind

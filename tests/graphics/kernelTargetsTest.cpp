@@ -435,6 +435,31 @@ TEST_P(everyKernelTarget, FillAndBlitOfSurfacesIsTheFillFollowedByTheBlit) {
     }
 }
 
+// Where the caller draws over a part of the back buffer next, the fill and the blit leave it as
+// it was: parts inside, along the edges, reaching past them, over everything, and empty.
+TEST_P(everyKernelTarget, FillAndBlitLeavesThePartLeftOutAsItWas) {
+  pixelSource values(14);
+  const pixelArea parts[] = {{0, 0, 288, 480},   {34, 0, 178, 480}, {13, 17, 101, 203},
+                             {390, 600, 50, 70}, {-5, -9, 20, 30},  {0, 0, 400, 640},
+                             {-1, -1, 500, 700}, {100, 100, 0, 50}};
+  for (const auto& [width, height] : kOnePassSourceSizes)
+    for (const pixelArea& part : parts) {
+      const onePassCase drawn = onePassCaseOf(values, width, height);
+      const auto before = testing::pixelsOf(*drawn.once);
+      fillAndBlit(drawn.source(), *drawn.once, kFillColour, kFillColour, kFillColour, part);
+      drawn.twice->fill(kFillColour);
+      blit(drawn.source(), 0, 0, *drawn.twice, kFillColour, kFillColour);
+      auto expected = testing::pixelsOf(*drawn.twice);
+      for (int y = std::max(part.top, 0); y < std::min(part.top + part.rows, 400); ++y)
+        for (int x = std::max(part.left, 0); x < std::min(part.left + part.columns, 640); ++x)
+          expected[static_cast<std::size_t>(y * 640 + x)] =
+              before[static_cast<std::size_t>(y * 640 + x)];
+      ASSERT_EQ(testing::pixelsOf(*drawn.once), expected)
+          << width << " x " << height << ", left out " << part.rows << " rows from " << part.top
+          << ", " << part.columns << " columns from " << part.left;
+    }
+}
+
 // A picture whose rows are each of one kind: runs of any length between keys of all kinds
 // (rows the blits copy run by run) and of colours on and off the palette's grid (the fade's two
 // ways), pixels that alternate with keys (rows of too many runs,

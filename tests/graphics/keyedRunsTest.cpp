@@ -83,6 +83,34 @@ TEST(keyedRuns, KeepsARowOfMoreThanOneRunForEvery16PixelsAndOneMoreAsMixed) {
   EXPECT_TRUE(rows[1].mixed);
 }
 
+// Only rows that are one run from the first column to the last count: a row that starts or
+// ends with a key, or is mixed, ends a stretch.
+TEST(keyedRuns, FindTheLongestStretchOfRowsWithoutAKeyPixel) {
+  const std::string_view mixed = "AKAKAKAKAKAKAKAKA";
+  struct {
+    const char* name;
+    std::initializer_list<std::string_view> rows;
+    std::size_t first, count;
+  } const cases[] = {
+      {"no row without a key", {"KA", "AG", "K"}, 0, 0},
+      {"every row", {"A", "A", "A"}, 0, 3},
+      {"the later, longer stretch", {"A", "GA", "A", "A", "AAK"}, 2, 2},
+      {"the first of two as long", {"K", "A", "A", "AG", "A", "A"}, 1, 2},
+      {"one key pixel at each end of a row", {"A", "AAAK", "A", "KA", "A", "A"}, 4, 2},
+      {"a mixed row between", {"A", "A", mixed, "A", "A", "A"}, 3, 3},
+  };
+  for (const auto& [name, rows, first, count] : cases) {
+    const keyedRuns found = runsOf(rowsOfLetters(rows), 48, K, G);
+    const keyedRuns::rowStretch stretch = found.longestKeylessStretch();
+    EXPECT_EQ(stretch.count, count) << name;
+    if (count > 0) {
+      EXPECT_EQ(stretch.first, first) << name;
+    }
+  }
+  // With one key light grey is a colour like any other.
+  EXPECT_EQ(runsOf(rowsOfLetters({"GA", "A", "K"}), 48, K, K).longestKeylessStretch().count, 2u);
+}
+
 TEST(keyedRuns, AreKeyedByTheSameTwoKeysInEitherOrder) {
   const std::vector<uint32_t> pixels(16, A);
   const keyedRuns found = runsOf(pixels, 16, K, G);
@@ -112,6 +140,22 @@ TEST(graphicSurfaceRuns, AreFoundAtTheSecondBlitAndForgottenAtEveryChange) {
   const keyedRuns* found = picture.runsFor(K, G);
   ASSERT_NE(found, nullptr);
   EXPECT_EQ(found->table().rows.size(), 8u);
+}
+
+// Asking for the runs found so far neither finds them nor counts as a blit.
+TEST(graphicSurfaceRuns, LookingUpTheRunsFoundSoFarIsNoBlit) {
+  graphicImage picture(16, 4);
+  picture.fill(A);
+  EXPECT_EQ(picture.foundRunsFor(K, G), nullptr);
+  EXPECT_EQ(picture.foundRunsFor(K, G), nullptr);
+  EXPECT_EQ(picture.runsFor(K, G), nullptr);
+  EXPECT_EQ(picture.foundRunsFor(K, G), nullptr);
+  const keyedRuns* found = picture.runsFor(G, K);
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(picture.foundRunsFor(K, G), found);
+  EXPECT_EQ(picture.foundRunsFor(K, K), nullptr);
+  picture.pixelRow(0)[0] = G;
+  EXPECT_EQ(picture.foundRunsFor(K, G), nullptr);
 }
 
 }  // namespace

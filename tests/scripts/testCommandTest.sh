@@ -128,11 +128,15 @@ for stop in (lambda run: os.killpg(run.pid, signal.SIGINT), lambda run: run.term
     run = subprocess.Popen(["scripts/test", "arm"], cwd=sys.argv[1], stdout=subprocess.DEVNULL,
                            stderr=subprocess.DEVNULL, start_new_session=True)
     def left():
-        listed = subprocess.run(["ps", "-e", "-o", "sid=,cmd="], capture_output=True, text=True).stdout
-        return [line for line in listed.splitlines()
-                if line.split()[0] == str(run.pid) and "sleep" in line and "30" in line]
+        # The processes of the run's session that have not ended. One that has ended but that
+        # no parent has collected yet (state Z, a defunct entry) holds nothing any more: when
+        # its parent ended first, it waits for the machine's first process, which may be slow.
+        listed = subprocess.run(["ps", "-e", "-o", "sid=,stat=,args="], capture_output=True,
+                                text=True).stdout
+        return [" ".join(fields[2:]) for fields in (line.split() for line in listed.splitlines())
+                if fields[0] == str(run.pid) and not fields[1].startswith("Z")]
     deadline = time.time() + 10
-    while not left() and time.time() < deadline:
+    while "sleep 30" not in left() and time.time() < deadline:
         time.sleep(0.1)
     # The command and every process of its stages are gone within a second of the signal: the
     # command waits for its stages, and their own children end by the signal as it reaches them.

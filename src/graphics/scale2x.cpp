@@ -48,6 +48,21 @@ HWY_INLINE void storeInTurn(D d, V a, V b, hn::TFromD<D>* out) {
   }
 }
 
+// The lanes of v each twice (v0 v0 v1 v1 ...) from out on. Highway doubles them with unpacks,
+// which on the SSE targets (no three-operand forms) each need a copy of v first; a shuffle of
+// v's own 32-bit lanes writes its result elsewhere, one instruction for each half.
+template <class D, class V>
+HWY_INLINE void storeDoubled(D d, V v, hn::TFromD<D>* out) {
+#if HWY_TARGET == HWY_SSE4 || HWY_TARGET == HWY_SSSE3
+  if constexpr (sizeof(hn::TFromD<D>) == 4 && hn::MaxLanes(D()) == 4) {
+    hn::StoreU(V{_mm_shuffle_epi32(v.raw, 0x50)}, d, out);
+    hn::StoreU(V{_mm_shuffle_epi32(v.raw, 0xFA)}, d, out + 4);
+    return;
+  }
+#endif
+  storeInTurn(d, v, v, out);
+}
+
 // The two output pixels of each column of one output row, from near, the vertical neighbour on
 // its side: an output pixel takes near where its mask lane is set (nearLeft, nearRight).
 template <class D, class V, class M>
@@ -89,20 +104,21 @@ HWY_INLINE bool noneSet(D d, M mask) {
   return hn::AllFalse(d, mask);
 }
 
-// With B above, H below, D left and F right: no edges meet where B == H or D == F, and most
-// vectors (flat areas) have no such edge; their blocks are the pixel itself, tested first.
-// Where edges meet, a corner takes its vertical neighbour where its side neighbour equals it.
-// Take across = (B == F or D == H) and along = (D == B or H == F). Where B == H or D == F the
-// two name the same equalities and agree; where they differ, B != H and D != F follow. And
-// where edges meet and D == B, along holds and across does not (D == H would be B == H), and so
-// for the other corners. A corner thus takes its neighbour exactly where across and along
+// With B above, H below, D left and F right: no edges meet where B == H or D == F. Most
+// vectors lie inside a horizontal run (D == F in every lane); their blocks are the pixel itself,
+// the one cheap test first. (Testing B == H there as well saves little: where a vector leaves a
+// run, edges mostly do meet, and the full test below catches the rest.) Where edges meet, a
+// corner takes its vertical neighbour where its side neighbour equals it. Take across = (B == F
+// or D == H) and along = (D == B or H == F). Where B == H or D == F the two name the same
+// equalities and agree; where they differ, B != H and D != F follow. And where edges meet and
+// D == B, along holds and across does not (B == F would be D == F, D == H would be B == H), and
+// so for the other corners. A corner thus takes its neighbour exactly where across and along
 // differ and its own equality holds: one mask for all four, and one test for the other common
 // case (straight edges) that keeps the blocks plain.
 template <class D, typename pixel, bool hasLower, class V>
 HWY_INLINE void scaleColumns(D d, pixel* upper, pixel* lower, std::size_t x, V up, V down, V left,
                              V middle, V right) {
-  const auto noEdges = hn::Or(hn::Eq(up, down), hn::Eq(left, right));
-  if (HWY_UNLIKELY(!allSet(d, noEdges))) {
+  if (HWY_UNLIKELY(!allSet(d, hn::Eq(left, right)))) {
     const auto upLeft = hn::Eq(left, up);
     const auto upRight = hn::Eq(right, up);
     const auto downLeft = hn::Eq(left, down);
@@ -117,8 +133,8 @@ HWY_INLINE void scaleColumns(D d, pixel* upper, pixel* lower, std::size_t x, V u
       return;
     }
   }
-  storeInTurn(d, middle, middle, upper + 2 * x);
-  if constexpr (hasLower) storeInTurn(d, middle, middle, lower + 2 * x);
+  storeDoubled(d, middle, upper + 2 * x);
+  if constexpr (hasLower) storeDoubled(d, middle, lower + 2 * x);
 }
 
 template <class D, typename pixel, bool hasLower, class V>

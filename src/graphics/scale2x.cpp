@@ -104,6 +104,18 @@ HWY_INLINE bool noneSet(D d, M mask) {
   return hn::AllFalse(d, mask);
 }
 
+// Whether a and b hold the same pixels. WebAssembly's test of every lane is several
+// instructions where the engines run it; its test of any bit set in a whole vector is one, on
+// the bits in which the two differ.
+template <class D, class V>
+HWY_INLINE bool sameVectors(D d, V a, V b) {
+#if HWY_TARGET == HWY_WASM
+  if constexpr (sizeof(hn::TFromD<D>) * hn::MaxLanes(D()) == 16)
+    return !wasm_v128_any_true(wasm_v128_xor(a.raw, b.raw));
+#endif
+  return allSet(d, hn::Eq(a, b));
+}
+
 // With B above, H below, D left and F right: no edges meet where B == H or D == F. Most
 // vectors lie inside a horizontal run (D == F in every lane); their blocks are the pixel itself,
 // the one cheap test first. (Testing B == H there as well saves little: where a vector leaves a
@@ -118,7 +130,7 @@ HWY_INLINE bool noneSet(D d, M mask) {
 template <class D, typename pixel, bool hasLower, class V>
 HWY_INLINE void scaleColumns(D d, pixel* upper, pixel* lower, std::size_t x, V up, V down, V left,
                              V middle, V right) {
-  if (HWY_UNLIKELY(!allSet(d, hn::Eq(left, right)))) {
+  if (HWY_UNLIKELY(!sameVectors(d, left, right))) {
     const auto upLeft = hn::Eq(left, up);
     const auto upRight = hn::Eq(right, up);
     const auto downLeft = hn::Eq(left, down);

@@ -4,7 +4,6 @@
 
 #include "graphics/scale2x.h"
 
-#include <array>
 #include <cstdint>
 
 #undef HWY_TARGET_INCLUDE
@@ -30,8 +29,8 @@ struct rowPair {
 };
 
 // Whether d is the emulated target's full 128-bit vector. That target tests a mask lane by lane
-// and stores two vectors interleaved lane by lane; such a vector's mask is read as two 64-bit
-// words instead, and its lanes are interleaved in two vectors stored whole.
+// and stores two vectors interleaved lane by lane; such a vector is tested as two 64-bit words
+// instead, and its lanes are interleaved in two vectors stored whole.
 template <class D>
 constexpr bool isFullEmulatedVector() {
   return HWY_TARGET == HWY_EMU128 && sizeof(hn::TFromD<D>) * hn::MaxLanes(D()) == 16;
@@ -79,41 +78,33 @@ HWY_INLINE void storeCorners(D d, hn::TFromD<D>* out, V near, V middle, M nearLe
   }
 }
 
-// Whether every lane, or none, of a mask is set.
-template <class D, class M>
-HWY_INLINE std::array<uint64_t, 2> maskWords(D d, M mask) {
-  const auto bits = hn::BitCast(hn::Repartition<uint64_t, D>(), hn::VecFromMask(d, mask));
-  return {hn::GetLane(bits), hn::ExtractLane(bits, 1)};
-}
-
-template <class D, class M>
-HWY_INLINE bool allSet(D d, M mask) {
-  if constexpr (isFullEmulatedVector<D>()) {
-    const auto words = maskWords(d, mask);
-    return (words[0] & words[1]) == ~uint64_t{0};
-  }
-  return hn::AllTrue(d, mask);
-}
-
+// Whether no lane of a mask is set. The emulated target reads the mask of a full vector as
+// two 64-bit words.
 template <class D, class M>
 HWY_INLINE bool noneSet(D d, M mask) {
   if constexpr (isFullEmulatedVector<D>()) {
-    const auto words = maskWords(d, mask);
-    return (words[0] | words[1]) == 0;
+    const auto words = hn::BitCast(hn::Repartition<uint64_t, D>(), hn::VecFromMask(d, mask));
+    return (hn::GetLane(words) | hn::ExtractLane(words, 1)) == 0;
+  } else {
+    return hn::AllFalse(d, mask);
   }
-  return hn::AllFalse(d, mask);
 }
 
-// Whether a and b hold the same pixels. WebAssembly's test of every lane is several
-// instructions where the engines run it; its test of any bit set in a whole vector is one, on
-// the bits in which the two differ.
+// Whether a and b hold the same pixels: no bit in which they differ. WebAssembly's test of
+// every lane is several instructions where the engines run it, its test of any bit one; the
+// emulated target reads the bits as two 64-bit words.
 template <class D, class V>
 HWY_INLINE bool sameVectors(D d, V a, V b) {
 #if HWY_TARGET == HWY_WASM
   if constexpr (sizeof(hn::TFromD<D>) * hn::MaxLanes(D()) == 16)
     return !wasm_v128_any_true(wasm_v128_xor(a.raw, b.raw));
 #endif
-  return allSet(d, hn::Eq(a, b));
+  if constexpr (isFullEmulatedVector<D>()) {
+    const auto differ = hn::BitCast(hn::Repartition<uint64_t, D>(), hn::Xor(a, b));
+    return (hn::GetLane(differ) | hn::ExtractLane(differ, 1)) == 0;
+  } else {
+    return hn::AllTrue(d, hn::Eq(a, b));
+  }
 }
 
 // With B above, H below, D left and F right: no edges meet where B == H or D == F. Most

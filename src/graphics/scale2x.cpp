@@ -62,19 +62,29 @@ HWY_INLINE void storeDoubled(D d, V v, hn::TFromD<D>* out) {
   storeInTurn(d, v, v, out);
 }
 
+// Whether d's corners are chosen as bits: middle with the bits in which near differs flipped
+// where a corner takes near. Where masks are vectors and a selection is several instructions
+// (the emulated target; the SSE targets, whose two-operand forms add copies), that is two
+// instructions a corner once the flips of the row are known.
+template <class D>
+constexpr bool selectsAsBits() {
+  return sizeof(hn::TFromD<D>) * hn::MaxLanes(D()) == 16 &&
+         (HWY_TARGET == HWY_EMU128 || HWY_TARGET == HWY_SSE4 || HWY_TARGET == HWY_SSSE3);
+}
+
 // The two output pixels of each column of one output row, from near, the vertical neighbour on
-// its side: an output pixel takes near where its mask lane is set (nearLeft, nearRight).
+// its side: an output pixel takes near where changed and its side's equality (nearLeft,
+// nearRight) are set.
 template <class D, class V, class M>
-HWY_INLINE void storeCorners(D d, hn::TFromD<D>* out, V near, V middle, M nearLeft, M nearRight) {
-  if constexpr (isFullEmulatedVector<D>()) {
-    // Lane by lane the emulated selection is three operations and a negation; as bits, the
-    // lanes that differ from middle flipped where the mask is set, it is two.
-    const V flips = hn::Xor(near, middle);
+HWY_INLINE void storeCorners(D d, hn::TFromD<D>* out, V near, V middle, M changed, M nearLeft,
+                             M nearRight) {
+  if constexpr (selectsAsBits<D>()) {
+    const V flips = hn::And(hn::Xor(near, middle), hn::VecFromMask(d, changed));
     storeInTurn(d, hn::Xor(middle, hn::And(flips, hn::VecFromMask(d, nearLeft))),
                 hn::Xor(middle, hn::And(flips, hn::VecFromMask(d, nearRight))), out);
   } else {
-    storeInTurn(d, hn::IfThenElse(nearLeft, near, middle), hn::IfThenElse(nearRight, near, middle),
-                out);
+    storeInTurn(d, hn::IfThenElse(hn::And(changed, nearLeft), near, middle),
+                hn::IfThenElse(hn::And(changed, nearRight), near, middle), out);
   }
 }
 
@@ -128,11 +138,9 @@ HWY_INLINE void scaleColumns(D d, pixel* upper, pixel* lower, std::size_t x, V u
     const auto downRight = hn::Eq(right, down);
     const auto changed = hn::Xor(hn::Or(upRight, downLeft), hn::Or(upLeft, downRight));
     if (HWY_UNLIKELY(!noneSet(d, changed))) {
-      storeCorners(d, upper + 2 * x, up, middle, hn::And(changed, upLeft),
-                   hn::And(changed, upRight));
+      storeCorners(d, upper + 2 * x, up, middle, changed, upLeft, upRight);
       if constexpr (hasLower)
-        storeCorners(d, lower + 2 * x, down, middle, hn::And(changed, downLeft),
-                     hn::And(changed, downRight));
+        storeCorners(d, lower + 2 * x, down, middle, changed, downLeft, downRight);
       return;
     }
   }

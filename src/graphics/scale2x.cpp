@@ -338,6 +338,55 @@ void dispatchRowPair(void* upperOut, void* lowerOut, const void* above, const vo
   }
 }
 
+template <typename pixel>
+void dispatchTwoRows(pixel* const* out, const pixel* above, const pixel* first, const pixel* second,
+                     const pixel* below, unsigned width) {
+  if constexpr (sizeof(pixel) == 1) {
+    HWY_DYNAMIC_DISPATCH(scaleTwoRows8)(out, above, first, second, below, width);
+  } else if constexpr (sizeof(pixel) == 2) {
+    HWY_DYNAMIC_DISPATCH(scaleTwoRows16)(out, above, first, second, below, width);
+  } else {
+    HWY_DYNAMIC_DISPATCH(scaleTwoRows32)(out, above, first, second, below, width);
+  }
+}
+
+// Calls work with a value of the pixel type of bytesPerPixel (1, 2 or 4); with any other
+// width it does nothing.
+template <class pixelWork>
+void forPixelWidth(unsigned bytesPerPixel, pixelWork work) {
+  switch (bytesPerPixel) {
+    case 1:
+      work(uint8_t{});
+      break;
+    case 2:
+      work(uint16_t{});
+      break;
+    case 4:
+      work(uint32_t{});
+      break;
+    default:
+      break;
+  }
+}
+
+// Two source rows at a time (one alone at the end of an odd height); rows above the first
+// and below the last are the edge row itself.
+template <typename pixel>
+void scalePictureOf(uint8_t* out, std::size_t outPitch, const uint8_t* in, std::size_t inPitch,
+                    unsigned width, unsigned height) {
+  auto source = [&](unsigned y) { return reinterpret_cast<const pixel*>(in + y * inPitch); };
+  auto output = [&](unsigned y) { return reinterpret_cast<pixel*>(out + y * outPitch); };
+  unsigned y = 0;
+  for (; y + 1 < height; y += 2) {
+    pixel* const rows[] = {output(2 * y), output(2 * y + 1), output(2 * y + 2), output(2 * y + 3)};
+    dispatchTwoRows<pixel>(rows, source(y > 0 ? y - 1 : 0), source(y), source(y + 1),
+                           source(y + 2 < height ? y + 2 : y + 1), width);
+  }
+  if (y < height)
+    dispatchRowPair<pixel>(output(2 * y), output(2 * y + 1), source(y > 0 ? y - 1 : 0), source(y),
+                           source(y), width);
+}
+
 }  // namespace
 
 void scale2xRow8(uint8_t* out, const uint8_t* near, const uint8_t* centre, const uint8_t* far,
@@ -357,68 +406,19 @@ void scale2xRow32(uint32_t* out, const uint32_t* near, const uint32_t* centre, c
 
 void scale2xRowPair(void* upperOut, void* lowerOut, const void* above, const void* centre,
                     const void* below, unsigned bytesPerPixel, unsigned width) {
-  switch (bytesPerPixel) {
-    case 1:
-      dispatchRowPair<uint8_t>(upperOut, lowerOut, above, centre, below, width);
-      break;
-    case 2:
-      dispatchRowPair<uint16_t>(upperOut, lowerOut, above, centre, below, width);
-      break;
-    case 4:
-      dispatchRowPair<uint32_t>(upperOut, lowerOut, above, centre, below, width);
-      break;
-    default:
-      break;
-  }
+  forPixelWidth(bytesPerPixel, [&](auto pixel) {
+    dispatchRowPair<decltype(pixel)>(upperOut, lowerOut, above, centre, below, width);
+  });
 }
-
-namespace {
-
-// Two source rows at a time (one alone at the end of an odd height); rows above the first
-// and below the last are the edge row itself.
-template <typename pixel>
-void scalePictureOf(uint8_t* out, std::size_t outPitch, const uint8_t* in, std::size_t inPitch,
-                    unsigned width, unsigned height) {
-  auto source = [&](unsigned y) { return reinterpret_cast<const pixel*>(in + y * inPitch); };
-  auto output = [&](unsigned y) { return reinterpret_cast<pixel*>(out + y * outPitch); };
-  unsigned y = 0;
-  for (; y + 1 < height; y += 2) {
-    pixel* const rows[] = {output(2 * y), output(2 * y + 1), output(2 * y + 2), output(2 * y + 3)};
-    const pixel* below = source(y + 2 < height ? y + 2 : y + 1);
-    const pixel* above = source(y > 0 ? y - 1 : 0);
-    if constexpr (sizeof(pixel) == 1) {
-      HWY_DYNAMIC_DISPATCH(scaleTwoRows8)(rows, above, source(y), source(y + 1), below, width);
-    } else if constexpr (sizeof(pixel) == 2) {
-      HWY_DYNAMIC_DISPATCH(scaleTwoRows16)(rows, above, source(y), source(y + 1), below, width);
-    } else {
-      HWY_DYNAMIC_DISPATCH(scaleTwoRows32)(rows, above, source(y), source(y + 1), below, width);
-    }
-  }
-  if (y < height)
-    dispatchRowPair<pixel>(output(2 * y), output(2 * y + 1), source(y > 0 ? y - 1 : 0), source(y),
-                           source(y), width);
-}
-
-}  // namespace
 
 void scale2xPicture(void* destination, std::size_t destinationPitch, const void* source,
                     std::size_t sourcePitch, unsigned bytesPerPixel, unsigned width,
                     unsigned height) {
-  auto* out = static_cast<uint8_t*>(destination);
-  const auto* in = static_cast<const uint8_t*>(source);
-  switch (bytesPerPixel) {
-    case 1:
-      scalePictureOf<uint8_t>(out, destinationPitch, in, sourcePitch, width, height);
-      break;
-    case 2:
-      scalePictureOf<uint16_t>(out, destinationPitch, in, sourcePitch, width, height);
-      break;
-    case 4:
-      scalePictureOf<uint32_t>(out, destinationPitch, in, sourcePitch, width, height);
-      break;
-    default:
-      break;
-  }
+  forPixelWidth(bytesPerPixel, [&](auto pixel) {
+    scalePictureOf<decltype(pixel)>(static_cast<uint8_t*>(destination), destinationPitch,
+                                    static_cast<const uint8_t*>(source), sourcePitch, width,
+                                    height);
+  });
 }
 
 }  // namespace Sablewind

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <span>
 #include <stdexcept>
 #include <string>
 
@@ -97,6 +98,21 @@ const std::string& demoDataDirectory() {
 
 std::unique_ptr<engine> buildDemoEngine(int32_t levelNumber) {
   return buildEngine(demoDataDirectory(), levelNumber);
+}
+
+// The decoded indices run on past the screen's rows; the picture is their first rows.
+std::vector<uint32_t> storedLogoPixels() {
+  const auto game = buildDemoEngine();
+  const auto& logo = dynamic_cast<const graphicSurface&>(*game->firstIntro);
+  const std::size_t count = std::size_t{kGameWidth} * kGameHeight;
+  if (logo.indices.size() < count)
+    throw std::runtime_error("the demo data set's first logo is not a whole screen");
+  const auto colours = logo.mappedPalette();
+  std::vector<uint32_t> pixels;
+  pixels.reserve(count);
+  for (const uint8_t index : std::span(logo.indices).first(count))
+    pixels.push_back(index < colours.size() ? colours[index] : kFillColour);
+  return pixels;
 }
 
 void runThroughEveryRoom(engine& game) {

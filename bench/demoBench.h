@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "benchFixtures.h"
 #include "engine/engine.h"
@@ -17,6 +18,11 @@ const std::string& demoDataDirectory();
 // A headless engine on the demo data set, unpaced, with everything built that the engine
 // builds before its first frame.
 std::unique_ptr<engine> buildDemoEngine(int32_t levelNumber = 1);
+
+// The demo data set's first logo at the size it is stored (320 x 200), each colour index drawn
+// through the logo's palette as the engine draws it before magnifying it: a picture of the
+// game's own kind (dithered skies, outlines, letters) for the magnifiers.
+std::vector<uint32_t> storedLogoPixels();
 
 // Runs the frame loop through both logo sequences, past the title picture and into every
 // room of the level, one fire key release each, as a player stepping through would: the

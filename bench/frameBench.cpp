@@ -72,12 +72,14 @@ void BM_fadePass(benchmark::State& state) {
 }
 BENCHMARK(BM_fadePass);
 
-// The game screen magnified into a surface of twice its size, as doubleSize does it.
+// A game screen of the given pixels magnified into a surface of twice its size, as doubleSize
+// does it; by default runs of random colours (a third of them black or the fill), whose rows
+// know nothing of each other.
 template <typename magnifier>
-void magnifyGameScreen(benchmark::State& state, magnifier magnify) {
+void magnifyGameScreen(benchmark::State& state, magnifier magnify,
+                       const std::vector<uint32_t>& pixels = picturePixels(
+                           std::size_t{kGameWidth} * kGameHeight, 0.3, {kBlack, kFillColour}, 3)) {
   graphicImage source(kGameWidth, kGameHeight);
-  const std::vector<uint32_t> pixels =
-      picturePixels(std::size_t{kGameWidth} * kGameHeight, 0.3, {kBlack, kFillColour}, 3);
   std::copy(pixels.begin(), pixels.end(), source.pixels().begin());
   graphicImage destination(2 * kGameWidth, 2 * kGameHeight);
   for (auto _ : state) {
@@ -94,6 +96,17 @@ void BM_scale2x(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_scale2x);
+
+// The same on a picture of the game's own kind: the demo data set's first logo.
+void BM_scale2xLogo(benchmark::State& state) {
+  magnifyGameScreen(
+      state,
+      [](uint32_t* out, const uint32_t* in) {
+        scale2xPicture(out, 2 * kGameWidth * 4, in, kGameWidth * 4, 4, kGameWidth, kGameHeight);
+      },
+      bench::storedLogoPixels());
+}
+BENCHMARK(BM_scale2xLogo);
 
 void BM_pixelDouble(benchmark::State& state) {
   magnifyGameScreen(state, [](uint32_t* out, const uint32_t* in) {

@@ -4,7 +4,6 @@
 
 #include "graphics/scale2x.h"
 
-#include <array>
 #include <cstdint>
 
 #undef HWY_TARGET_INCLUDE
@@ -29,78 +28,131 @@ struct rowPair {
   const pixel* below;
 };
 
-// The two output pixels of each column of one output row, from near, the vertical neighbour on
-// its side: an output pixel takes near where its mask lane is set (nearLeft, nearRight).
-template <class D, class V, class M>
-HWY_INLINE void storeCorners(D d, hn::TFromD<D>* out, V near, V middle, M nearLeft, M nearRight) {
-  hn::StoreInterleaved2(hn::IfThenElse(nearLeft, near, middle),
-                        hn::IfThenElse(nearRight, near, middle), d, out);
-}
-
-// Whether every lane, or none, of a mask is set. The emulated target tests a mask lane by lane;
-// a full vector's mask there is read as two 64-bit words instead.
+// Whether d is the emulated target's full 128-bit vector. That target tests a mask lane by lane
+// and stores two vectors interleaved lane by lane; such a vector is tested as two 64-bit words
+// instead, and its lanes are interleaved in two vectors stored whole.
 template <class D>
-constexpr bool readsMaskWords() {
+constexpr bool isFullEmulatedVector() {
   return HWY_TARGET == HWY_EMU128 && sizeof(hn::TFromD<D>) * hn::MaxLanes(D()) == 16;
 }
 
-template <class D, class M>
-HWY_INLINE std::array<uint64_t, 2> maskWords(D d, M mask) {
-  const auto bits = hn::BitCast(hn::Repartition<uint64_t, D>(), hn::VecFromMask(d, mask));
-  return {hn::GetLane(bits), hn::ExtractLane(bits, 1)};
-}
-
-template <class D, class M>
-HWY_INLINE bool allSet(D d, M mask) {
-  if constexpr (readsMaskWords<D>()) {
-    const auto words = maskWords(d, mask);
-    return (words[0] & words[1]) == ~uint64_t{0};
+// The lanes of a and b in turn (a0 b0 a1 b1 ...) from out on.
+template <class D, class V>
+HWY_INLINE void storeInTurn(D d, V a, V b, hn::TFromD<D>* out) {
+  if constexpr (isFullEmulatedVector<D>()) {
+    hn::StoreU(hn::InterleaveLower(d, a, b), d, out);
+    hn::StoreU(hn::InterleaveUpper(d, a, b), d, out + hn::Lanes(d));
+  } else {
+    hn::StoreInterleaved2(a, b, d, out);
   }
-  return hn::AllTrue(d, mask);
 }
 
+// The lanes of v each twice (v0 v0 v1 v1 ...) from out on. Highway doubles them with unpacks,
+// which on the SSE targets (no three-operand forms) each need a copy of v first; a shuffle of
+// v's own 32-bit lanes writes its result elsewhere, one instruction for each half.
+template <class D, class V>
+HWY_INLINE void storeDoubled(D d, V v, hn::TFromD<D>* out) {
+#if HWY_TARGET == HWY_SSE4 || HWY_TARGET == HWY_SSSE3
+  if constexpr (sizeof(hn::TFromD<D>) == 4 && hn::MaxLanes(D()) == 4) {
+    hn::StoreU(V{_mm_shuffle_epi32(v.raw, 0x50)}, d, out);
+    hn::StoreU(V{_mm_shuffle_epi32(v.raw, 0xFA)}, d, out + 4);
+    return;
+  }
+#endif
+  storeInTurn(d, v, v, out);
+}
+
+// Whether d's corners are chosen as bits: middle with the bits in which near differs flipped
+// where a corner takes near. Where masks are vectors and a selection is several instructions
+// (the emulated target; the SSE targets, whose two-operand forms add copies), that is two
+// instructions a corner once the flips of the row are known.
+template <class D>
+constexpr bool selectsAsBits() {
+  return sizeof(hn::TFromD<D>) * hn::MaxLanes(D()) == 16 &&
+         (HWY_TARGET == HWY_EMU128 || HWY_TARGET == HWY_SSE4 || HWY_TARGET == HWY_SSSE3);
+}
+
+// The two output pixels of each column of one output row, from near, the vertical neighbour on
+// its side: an output pixel takes near where changed and its side's equality (nearLeft,
+// nearRight) are set.
+template <class D, class V, class M>
+HWY_INLINE void storeCorners(D d, hn::TFromD<D>* out, V near, V middle, M changed, M nearLeft,
+                             M nearRight) {
+  if constexpr (selectsAsBits<D>()) {
+    const V flips = hn::And(hn::Xor(near, middle), hn::VecFromMask(d, changed));
+    storeInTurn(d, hn::Xor(middle, hn::And(flips, hn::VecFromMask(d, nearLeft))),
+                hn::Xor(middle, hn::And(flips, hn::VecFromMask(d, nearRight))), out);
+  } else {
+    storeInTurn(d, hn::IfThenElse(hn::And(changed, nearLeft), near, middle),
+                hn::IfThenElse(hn::And(changed, nearRight), near, middle), out);
+  }
+}
+
+// Whether no lane of a mask is set. The emulated target reads the mask of a full vector as
+// two 64-bit words.
 template <class D, class M>
 HWY_INLINE bool noneSet(D d, M mask) {
-  if constexpr (readsMaskWords<D>()) {
-    const auto words = maskWords(d, mask);
-    return (words[0] | words[1]) == 0;
+  if constexpr (isFullEmulatedVector<D>()) {
+    const auto words = hn::BitCast(hn::Repartition<uint64_t, D>(), hn::VecFromMask(d, mask));
+    return (hn::GetLane(words) | hn::ExtractLane(words, 1)) == 0;
+  } else {
+    return hn::AllFalse(d, mask);
   }
-  return hn::AllFalse(d, mask);
 }
 
-// With B above, H below, D left and F right: no edges meet where B == H or D == F, and most
-// vectors (flat areas) have no such edge; their blocks are the pixel itself, tested first.
-// Where edges meet, a corner takes its vertical neighbour where its side neighbour equals it.
-// Under that equality the edge test reads in the four side-to-vertical equalities alone (with
-// D == B, B != H is D != H and D != F is B != F), so with across = (B == F or D == H) and
-// along = (D == B or H == F) the corners are: upper left D == B and not across, upper right
-// B == F and not along, lower left D == H and not along, lower right H == F and not across.
-// Some corner of a column changes exactly where one of across and along holds and the other
-// does not, one test for the other common case (straight edges) that keeps the blocks plain.
+// Whether a and b hold the same pixels: no bit in which they differ. WebAssembly's test of
+// every lane is several instructions where the engines run it, its test of any bit one; the
+// emulated target reads the bits as two 64-bit words.
+template <class D, class V>
+HWY_INLINE bool sameVectors(D d, V a, V b) {
+#if HWY_TARGET == HWY_WASM
+  if constexpr (sizeof(hn::TFromD<D>) * hn::MaxLanes(D()) == 16)
+    return !wasm_v128_any_true(wasm_v128_xor(a.raw, b.raw));
+#endif
+  if constexpr (isFullEmulatedVector<D>()) {
+    const auto differ = hn::BitCast(hn::Repartition<uint64_t, D>(), hn::Xor(a, b));
+    return (hn::GetLane(differ) | hn::ExtractLane(differ, 1)) == 0;
+  } else {
+    return hn::AllTrue(d, hn::Eq(a, b));
+  }
+}
+
+// With B above, H below, D left and F right: no edges meet where B == H or D == F. Most
+// vectors lie inside a horizontal run (D == F in every lane); their blocks are the pixel itself,
+// the one cheap test first. (Testing B == H there as well saves little: where a vector leaves a
+// run, edges mostly do meet, and the full test below catches the rest.) Where edges meet, a
+// corner takes its vertical neighbour where its side neighbour equals it. Take across = (B == F
+// or D == H) and along = (D == B or H == F). Where B == H or D == F the two name the same
+// equalities and agree; where they differ, B != H and D != F follow. And where edges meet and
+// D == B, along holds and across does not (B == F would be D == F, D == H would be B == H), and
+// so for the other corners. A corner thus takes its neighbour exactly where across and along
+// differ and its own equality holds: one mask for all four, and one test for the other common
+// case (straight edges) that keeps the blocks plain.
 template <class D, typename pixel, bool hasLower, class V>
-HWY_INLINE void scaleBoth(D d, const rowPair<pixel, hasLower>& rows, std::size_t x, V left,
-                          V middle, V right) {
-  const V up = hn::LoadU(d, rows.above + x);
-  const V down = hn::LoadU(d, rows.below + x);
-  const auto noEdges = hn::Or(hn::Eq(up, down), hn::Eq(left, right));
-  if (HWY_UNLIKELY(!allSet(d, noEdges))) {
+HWY_INLINE void scaleColumns(D d, pixel* upper, pixel* lower, std::size_t x, V up, V down, V left,
+                             V middle, V right) {
+  if (HWY_UNLIKELY(!sameVectors(d, left, right))) {
     const auto upLeft = hn::Eq(left, up);
     const auto upRight = hn::Eq(right, up);
     const auto downLeft = hn::Eq(left, down);
     const auto downRight = hn::Eq(right, down);
-    const auto across = hn::Or(upRight, downLeft);
-    const auto along = hn::Or(upLeft, downRight);
-    if (HWY_UNLIKELY(!noneSet(d, hn::Xor(across, along)))) {
-      storeCorners(d, rows.upper + 2 * x, up, middle, hn::AndNot(across, upLeft),
-                   hn::AndNot(along, upRight));
+    const auto changed = hn::Xor(hn::Or(upRight, downLeft), hn::Or(upLeft, downRight));
+    if (HWY_UNLIKELY(!noneSet(d, changed))) {
+      storeCorners(d, upper + 2 * x, up, middle, changed, upLeft, upRight);
       if constexpr (hasLower)
-        storeCorners(d, rows.lower + 2 * x, down, middle, hn::AndNot(along, downLeft),
-                     hn::AndNot(across, downRight));
+        storeCorners(d, lower + 2 * x, down, middle, changed, downLeft, downRight);
       return;
     }
   }
-  hn::StoreInterleaved2(middle, middle, d, rows.upper + 2 * x);
-  if constexpr (hasLower) hn::StoreInterleaved2(middle, middle, d, rows.lower + 2 * x);
+  storeDoubled(d, middle, upper + 2 * x);
+  if constexpr (hasLower) storeDoubled(d, middle, lower + 2 * x);
+}
+
+template <class D, typename pixel, bool hasLower, class V>
+HWY_INLINE void scaleBoth(D d, const rowPair<pixel, hasLower>& rows, std::size_t x, V left,
+                          V middle, V right) {
+  scaleColumns<D, pixel, hasLower>(d, rows.upper, rows.lower, x, hn::LoadU(d, rows.above + x),
+                                   hn::LoadU(d, rows.below + x), left, middle, right);
 }
 
 // The columns from x on that d holds; every one of them has both side neighbours.
@@ -108,6 +160,28 @@ template <class D, typename pixel, bool hasLower>
 HWY_INLINE void scaleInner(D d, const rowPair<pixel, hasLower>& rows, std::size_t x) {
   scaleBoth(d, rows, x, hn::LoadU(d, rows.centre + x - 1), hn::LoadU(d, rows.centre + x),
             hn::LoadU(d, rows.centre + x + 1));
+}
+
+// Two neighbouring source rows at once: each is the vertical neighbour of the other, so every
+// source row is read once for both.
+template <typename pixel>
+struct rowQuad {
+  rowPair<pixel, true> first;
+  rowPair<pixel, true> second;
+};
+
+template <class D, typename pixel>
+HWY_INLINE void scaleInner(D d, const rowQuad<pixel>& rows, std::size_t x) {
+  const auto top = hn::LoadU(d, rows.first.above + x);
+  const auto firstMiddle = hn::LoadU(d, rows.first.centre + x);
+  const auto secondMiddle = hn::LoadU(d, rows.second.centre + x);
+  const auto bottom = hn::LoadU(d, rows.second.below + x);
+  scaleColumns<D, pixel, true>(d, rows.first.upper, rows.first.lower, x, top, secondMiddle,
+                               hn::LoadU(d, rows.first.centre + x - 1), firstMiddle,
+                               hn::LoadU(d, rows.first.centre + x + 1));
+  scaleColumns<D, pixel, true>(d, rows.second.upper, rows.second.lower, x, firstMiddle, bottom,
+                               hn::LoadU(d, rows.second.centre + x - 1), secondMiddle,
+                               hn::LoadU(d, rows.second.centre + x + 1));
 }
 
 // Column x alone. At the picture's side edges the neighbour that would lie outside is taken
@@ -119,6 +193,21 @@ HWY_INLINE void scaleEdge(const rowPair<pixel, hasLower>& rows, std::size_t x, s
   const auto left = x > 0 ? hn::LoadU(one, rows.centre + x - 1) : middle;
   const auto right = x + 1 < width ? hn::LoadU(one, rows.centre + x + 1) : middle;
   scaleBoth(one, rows, x, left, middle, right);
+}
+
+template <typename pixel>
+HWY_INLINE void scaleEdge(const rowQuad<pixel>& rows, std::size_t x, std::size_t width) {
+  scaleEdge(rows.first, x, width);
+  scaleEdge(rows.second, x, width);
+}
+
+template <typename pixel, bool hasLower>
+pixel* firstOutput(const rowPair<pixel, hasLower>& rows) {
+  return rows.upper;
+}
+template <typename pixel>
+pixel* firstOutput(const rowQuad<pixel>& rows) {
+  return rows.first.upper;
 }
 
 // How many columns before x the vectors should start so that the output rows' stores fall on
@@ -134,36 +223,45 @@ HWY_INLINE std::size_t columnsPastAlignment(D d, const pixel* out, std::size_t x
 // is computed from the source only: one vector starting at column 1, then vectors whose stores
 // fall on alignment, then one that ends exactly at the last middle column. A row whose middle is
 // narrower than a vector goes column by column.
-template <typename pixel, bool hasLower>
-HWY_INLINE void scaleRows(const rowPair<pixel, hasLower>& rows, std::size_t width) {
+template <typename pixel, class rows>
+HWY_INLINE void scaleRows(const rows& walked, std::size_t width) {
   if (width == 0) return;
-  scaleEdge(rows, 0, width);
+  scaleEdge(walked, 0, width);
   if (width == 1) return;
   const hn::ScalableTag<pixel> d;
   const std::size_t lanes = hn::Lanes(d);
   if (width - 2 >= lanes) {
     const std::size_t last = width - 1 - lanes;
-    scaleInner(d, rows, 1);
+    scaleInner(d, walked, 1);
     std::size_t x = 1 + lanes;
-    x -= columnsPastAlignment(d, rows.upper, x);
-    for (; x < last; x += lanes) scaleInner(d, rows, x);
-    scaleInner(d, rows, last);
+    x -= columnsPastAlignment(d, firstOutput(walked), x);
+    for (; x < last; x += lanes) scaleInner(d, walked, x);
+    scaleInner(d, walked, last);
   } else {
-    for (std::size_t x = 1; x + 1 < width; ++x) scaleInner(hn::CappedTag<pixel, 1>(), rows, x);
+    for (std::size_t x = 1; x + 1 < width; ++x) scaleInner(hn::CappedTag<pixel, 1>(), walked, x);
   }
-  scaleEdge(rows, width - 1, width);
+  scaleEdge(walked, width - 1, width);
 }
 
 template <typename pixel>
 void scaleRowOf(pixel* out, const pixel* near, const pixel* centre, const pixel* far,
                 std::size_t width) {
-  scaleRows(rowPair<pixel, false>{out, nullptr, near, centre, far}, width);
+  scaleRows<pixel>(rowPair<pixel, false>{out, nullptr, near, centre, far}, width);
 }
 
 template <typename pixel>
 void scaleRowPairOf(pixel* upperOut, pixel* lowerOut, const pixel* above, const pixel* centre,
                     const pixel* below, std::size_t width) {
-  scaleRows(rowPair<pixel, true>{upperOut, lowerOut, above, centre, below}, width);
+  scaleRows<pixel>(rowPair<pixel, true>{upperOut, lowerOut, above, centre, below}, width);
+}
+
+// The four output rows of two neighbouring source rows, first and second (the one below it).
+template <typename pixel>
+void scaleTwoRowsOf(pixel* const* out, const pixel* above, const pixel* first, const pixel* second,
+                    const pixel* below, std::size_t width) {
+  scaleRows<pixel>(rowQuad<pixel>{{out[0], out[1], above, first, second},
+                                  {out[2], out[3], first, second, below}},
+                   width);
 }
 
 void scaleRow8(uint8_t* out, const uint8_t* near, const uint8_t* centre, const uint8_t* far,
@@ -190,6 +288,18 @@ void scaleRowPair32(uint32_t* upperOut, uint32_t* lowerOut, const uint32_t* abov
                     const uint32_t* centre, const uint32_t* below, std::size_t width) {
   scaleRowPairOf(upperOut, lowerOut, above, centre, below, width);
 }
+void scaleTwoRows8(uint8_t* const* out, const uint8_t* above, const uint8_t* first,
+                   const uint8_t* second, const uint8_t* below, std::size_t width) {
+  scaleTwoRowsOf(out, above, first, second, below, width);
+}
+void scaleTwoRows16(uint16_t* const* out, const uint16_t* above, const uint16_t* first,
+                    const uint16_t* second, const uint16_t* below, std::size_t width) {
+  scaleTwoRowsOf(out, above, first, second, below, width);
+}
+void scaleTwoRows32(uint32_t* const* out, const uint32_t* above, const uint32_t* first,
+                    const uint32_t* second, const uint32_t* below, std::size_t width) {
+  scaleTwoRowsOf(out, above, first, second, below, width);
+}
 
 }  // namespace HWY_NAMESPACE
 }  // namespace Sablewind
@@ -205,6 +315,9 @@ HWY_EXPORT(scaleRow32);
 HWY_EXPORT(scaleRowPair8);
 HWY_EXPORT(scaleRowPair16);
 HWY_EXPORT(scaleRowPair32);
+HWY_EXPORT(scaleTwoRows8);
+HWY_EXPORT(scaleTwoRows16);
+HWY_EXPORT(scaleTwoRows32);
 
 namespace {
 
@@ -223,6 +336,55 @@ void dispatchRowPair(void* upperOut, void* lowerOut, const void* above, const vo
   } else {
     HWY_DYNAMIC_DISPATCH(scaleRowPair32)(upper, lower, up, middle, down, width);
   }
+}
+
+template <typename pixel>
+void dispatchTwoRows(pixel* const* out, const pixel* above, const pixel* first, const pixel* second,
+                     const pixel* below, unsigned width) {
+  if constexpr (sizeof(pixel) == 1) {
+    HWY_DYNAMIC_DISPATCH(scaleTwoRows8)(out, above, first, second, below, width);
+  } else if constexpr (sizeof(pixel) == 2) {
+    HWY_DYNAMIC_DISPATCH(scaleTwoRows16)(out, above, first, second, below, width);
+  } else {
+    HWY_DYNAMIC_DISPATCH(scaleTwoRows32)(out, above, first, second, below, width);
+  }
+}
+
+// Calls work with a value of the pixel type of bytesPerPixel (1, 2 or 4); with any other
+// width it does nothing.
+template <class pixelWork>
+void forPixelWidth(unsigned bytesPerPixel, pixelWork work) {
+  switch (bytesPerPixel) {
+    case 1:
+      work(uint8_t{});
+      break;
+    case 2:
+      work(uint16_t{});
+      break;
+    case 4:
+      work(uint32_t{});
+      break;
+    default:
+      break;
+  }
+}
+
+// Two source rows at a time (one alone at the end of an odd height); rows above the first
+// and below the last are the edge row itself.
+template <typename pixel>
+void scalePictureOf(uint8_t* out, std::size_t outPitch, const uint8_t* in, std::size_t inPitch,
+                    unsigned width, unsigned height) {
+  auto source = [&](unsigned y) { return reinterpret_cast<const pixel*>(in + y * inPitch); };
+  auto output = [&](unsigned y) { return reinterpret_cast<pixel*>(out + y * outPitch); };
+  unsigned y = 0;
+  for (; y + 1 < height; y += 2) {
+    pixel* const rows[] = {output(2 * y), output(2 * y + 1), output(2 * y + 2), output(2 * y + 3)};
+    dispatchTwoRows<pixel>(rows, source(y > 0 ? y - 1 : 0), source(y), source(y + 1),
+                           source(y + 2 < height ? y + 2 : y + 1), width);
+  }
+  if (y < height)
+    dispatchRowPair<pixel>(output(2 * y), output(2 * y + 1), source(y > 0 ? y - 1 : 0), source(y),
+                           source(y), width);
 }
 
 }  // namespace
@@ -244,35 +406,19 @@ void scale2xRow32(uint32_t* out, const uint32_t* near, const uint32_t* centre, c
 
 void scale2xRowPair(void* upperOut, void* lowerOut, const void* above, const void* centre,
                     const void* below, unsigned bytesPerPixel, unsigned width) {
-  switch (bytesPerPixel) {
-    case 1:
-      dispatchRowPair<uint8_t>(upperOut, lowerOut, above, centre, below, width);
-      break;
-    case 2:
-      dispatchRowPair<uint16_t>(upperOut, lowerOut, above, centre, below, width);
-      break;
-    case 4:
-      dispatchRowPair<uint32_t>(upperOut, lowerOut, above, centre, below, width);
-      break;
-    default:
-      break;
-  }
+  forPixelWidth(bytesPerPixel, [&](auto pixel) {
+    dispatchRowPair<decltype(pixel)>(upperOut, lowerOut, above, centre, below, width);
+  });
 }
 
-// Rows above the first and below the last are the edge row itself.
 void scale2xPicture(void* destination, std::size_t destinationPitch, const void* source,
                     std::size_t sourcePitch, unsigned bytesPerPixel, unsigned width,
                     unsigned height) {
-  auto* out = static_cast<uint8_t*>(destination);
-  const auto* in = static_cast<const uint8_t*>(source);
-  for (unsigned y = 0; y < height; ++y) {
-    const uint8_t* centre = in + y * sourcePitch;
-    const uint8_t* above = y > 0 ? centre - sourcePitch : centre;
-    const uint8_t* below = y + 1 < height ? centre + sourcePitch : centre;
-    uint8_t* upperOut = out + std::size_t{2} * y * destinationPitch;
-    scale2xRowPair(upperOut, upperOut + destinationPitch, above, centre, below, bytesPerPixel,
-                   width);
-  }
+  forPixelWidth(bytesPerPixel, [&](auto pixel) {
+    scalePictureOf<decltype(pixel)>(static_cast<uint8_t*>(destination), destinationPitch,
+                                    static_cast<const uint8_t*>(source), sourcePitch, width,
+                                    height);
+  });
 }
 
 }  // namespace Sablewind

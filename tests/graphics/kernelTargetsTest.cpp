@@ -337,11 +337,13 @@ void checkScale2x(pixelSource& values, int width, int height, std::size_t shift)
   }
 }
 
-// Widths up to several vectors of 64 one-byte pixels, destinations on and off the vector grid.
+// Widths up to several vectors of 64 one-byte pixels; heights whose rows go in passes of two
+// with and without one left over, the last pass at the picture's top or not; destinations on
+// and off the vector grid.
 TEST_P(everyKernelTarget, Scale2xMatchesTheRuleAtEveryWidthAndDestinationPlace) {
   pixelSource values(6);
   for (int width = 1; width <= 140; ++width)
-    for (const int height : {1, 2, 5})
+    for (const int height : {1, 2, 4, 5})
       for (const std::size_t shift : {0, 1, 3}) {
         checkScale2x<uint8_t>(values, width, height, shift);
         checkScale2x<uint16_t>(values, width, height, shift);

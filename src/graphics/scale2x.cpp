@@ -220,7 +220,8 @@ HWY_INLINE void firstWords(const rowPair<pixel, hasLower>& rows, std::size_t x, 
 }
 
 // Two neighbouring source rows at once: each is the vertical neighbour of the other, so every
-// source row is read once for both.
+// source row is read once for both (the emulated target reads the vertical neighbours only
+// where its run test fails, and does each row on its own).
 template <typename pixel>
 struct rowQuad {
   rowPair<pixel, true> first;

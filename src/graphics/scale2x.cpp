@@ -101,20 +101,41 @@ HWY_INLINE bool noneSet(D d, M mask) {
 }
 
 // Whether a and b hold the same pixels: no bit in which they differ. WebAssembly's test of
-// every lane is several instructions where the engines run it, its test of any bit one; the
-// emulated target reads the bits as two 64-bit words.
+// every lane is several instructions where the engines run it, its test of any bit one.
 template <class D, class V>
 HWY_INLINE bool sameVectors(D d, V a, V b) {
 #if HWY_TARGET == HWY_WASM
   if constexpr (sizeof(hn::TFromD<D>) * hn::MaxLanes(D()) == 16)
     return !wasm_v128_any_true(wasm_v128_xor(a.raw, b.raw));
 #endif
-  if constexpr (isFullEmulatedVector<D>()) {
-    const auto differ = hn::BitCast(hn::Repartition<uint64_t, D>(), hn::Xor(a, b));
-    return (hn::GetLane(differ) | hn::ExtractLane(differ, 1)) == 0;
-  } else {
-    return hn::AllTrue(d, hn::Eq(a, b));
-  }
+  return hn::AllTrue(d, hn::Eq(a, b));
+}
+
+// The 64-bit word from byte offset on.
+template <typename pixel>
+HWY_INLINE uint64_t wordAt(const pixel* from, std::size_t offset) {
+  uint64_t word;
+  hwy::CopyBytes<8>(reinterpret_cast<const uint8_t*>(from) + offset, &word);
+  return word;
+}
+
+// Whether d is the emulated target's full vector of 4-byte pixels: the last word that one
+// vector's run test reads (see sameWords) is then the first that the test of the next vector
+// along reads, and a walk along the row hands it on in a register, one load fewer a vector.
+template <class D>
+constexpr bool handsOnWords() {
+  return isFullEmulatedVector<D>() && sizeof(hn::TFromD<D>) == 4;
+}
+
+// Whether the 16 bytes from a and from b are the same, read as two 64-bit words each straight
+// from the row. Where a's first word is handed on (handed), it is taken from there, and the
+// next vector's is left there.
+template <class D, typename pixel>
+HWY_INLINE bool sameWords(const pixel* a, const pixel* b, uint64_t* handed) {
+  const uint64_t first = handsOnWords<D>() && handed ? *handed : wordAt(a, 0);
+  const uint64_t last = wordAt(b, 8);
+  if (handsOnWords<D>() && handed) *handed = last;
+  return ((first ^ wordAt(b, 0)) | (wordAt(a, 8) ^ last)) == 0;
 }
 
 // With B above, H below, D left and F right: no edges meet where B == H or D == F. Most
@@ -127,23 +148,28 @@ HWY_INLINE bool sameVectors(D d, V a, V b) {
 // D == B, along holds and across does not (B == F would be D == F, D == H would be B == H), and
 // so for the other corners. A corner thus takes its neighbour exactly where across and along
 // differ and its own equality holds: one mask for all four, and one test for the other common
-// case (straight edges) that keeps the blocks plain.
+// case (straight edges) that keeps the blocks plain. Whether corners were stored is returned.
+template <class D, typename pixel, bool hasLower, class V>
+HWY_INLINE bool storeMeetingEdges(D d, pixel* upper, pixel* lower, std::size_t x, V up, V down,
+                                  V left, V middle, V right) {
+  const auto upLeft = hn::Eq(left, up);
+  const auto upRight = hn::Eq(right, up);
+  const auto downLeft = hn::Eq(left, down);
+  const auto downRight = hn::Eq(right, down);
+  const auto changed = hn::Xor(hn::Or(upRight, downLeft), hn::Or(upLeft, downRight));
+  if (HWY_LIKELY(noneSet(d, changed))) return false;
+  storeCorners(d, upper + 2 * x, up, middle, changed, upLeft, upRight);
+  if constexpr (hasLower)
+    storeCorners(d, lower + 2 * x, down, middle, changed, downLeft, downRight);
+  return true;
+}
+
 template <class D, typename pixel, bool hasLower, class V>
 HWY_INLINE void scaleColumns(D d, pixel* upper, pixel* lower, std::size_t x, V up, V down, V left,
                              V middle, V right) {
-  if (HWY_UNLIKELY(!sameVectors(d, left, right))) {
-    const auto upLeft = hn::Eq(left, up);
-    const auto upRight = hn::Eq(right, up);
-    const auto downLeft = hn::Eq(left, down);
-    const auto downRight = hn::Eq(right, down);
-    const auto changed = hn::Xor(hn::Or(upRight, downLeft), hn::Or(upLeft, downRight));
-    if (HWY_UNLIKELY(!noneSet(d, changed))) {
-      storeCorners(d, upper + 2 * x, up, middle, changed, upLeft, upRight);
-      if constexpr (hasLower)
-        storeCorners(d, lower + 2 * x, down, middle, changed, downLeft, downRight);
-      return;
-    }
-  }
+  if (HWY_UNLIKELY(!sameVectors(d, left, right)) &&
+      storeMeetingEdges<D, pixel, hasLower>(d, upper, lower, x, up, down, left, middle, right))
+    return;
   storeDoubled(d, middle, upper + 2 * x);
   if constexpr (hasLower) storeDoubled(d, middle, lower + 2 * x);
 }
@@ -155,15 +181,47 @@ HWY_INLINE void scaleBoth(D d, const rowPair<pixel, hasLower>& rows, std::size_t
                                    hn::LoadU(d, rows.below + x), left, middle, right);
 }
 
-// The columns from x on that d holds; every one of them has both side neighbours.
+// The emulated target's vectors are arrays, loaded and stored through the few memory ports of
+// the processor's scalar code, which bound its vectors inside runs. Its run test reads the
+// side neighbours as words straight from the row (the compiler would move vectors to general
+// registers half by half), which also decides sooner, and the other pixels are loaded only
+// where the test fails.
 template <class D, typename pixel, bool hasLower>
-HWY_INLINE void scaleInner(D d, const rowPair<pixel, hasLower>& rows, std::size_t x) {
-  scaleBoth(d, rows, x, hn::LoadU(d, rows.centre + x - 1), hn::LoadU(d, rows.centre + x),
-            hn::LoadU(d, rows.centre + x + 1));
+HWY_INLINE void scaleEmulated(D d, const rowPair<pixel, hasLower>& rows, std::size_t x,
+                              uint64_t* handed) {
+  const pixel* centre = rows.centre + x;
+  if (HWY_UNLIKELY(!sameWords<D>(centre - 1, centre + 1, handed)) &&
+      storeMeetingEdges<D, pixel, hasLower>(
+          d, rows.upper, rows.lower, x, hn::LoadU(d, rows.above + x), hn::LoadU(d, rows.below + x),
+          hn::LoadU(d, centre - 1), hn::LoadU(d, centre), hn::LoadU(d, centre + 1)))
+    return;
+  const auto middle = hn::LoadU(d, centre);
+  storeDoubled(d, middle, rows.upper + 2 * x);
+  if constexpr (hasLower) storeDoubled(d, middle, rows.lower + 2 * x);
+}
+
+// The columns from x on that d holds; every one of them has both side neighbours. Where the
+// row's words are handed on along it (handed, see handsOnWords), the row's comes first.
+template <class D, typename pixel, bool hasLower>
+HWY_INLINE void scaleInner(D d, const rowPair<pixel, hasLower>& rows, std::size_t x,
+                           uint64_t* handed = nullptr) {
+  if constexpr (isFullEmulatedVector<D>()) {
+    scaleEmulated(d, rows, x, handed);
+  } else {
+    scaleBoth(d, rows, x, hn::LoadU(d, rows.centre + x - 1), hn::LoadU(d, rows.centre + x),
+              hn::LoadU(d, rows.centre + x + 1));
+  }
+}
+
+// The first words of a walk along the rows from x on that hands them on.
+template <typename pixel, bool hasLower>
+HWY_INLINE void firstWords(const rowPair<pixel, hasLower>& rows, std::size_t x, uint64_t* words) {
+  words[0] = wordAt(rows.centre + x - 1, 0);
 }
 
 // Two neighbouring source rows at once: each is the vertical neighbour of the other, so every
-// source row is read once for both.
+// source row is read once for both (the emulated target reads the vertical neighbours only
+// where its run test fails, and does each row on its own).
 template <typename pixel>
 struct rowQuad {
   rowPair<pixel, true> first;
@@ -171,7 +229,13 @@ struct rowQuad {
 };
 
 template <class D, typename pixel>
-HWY_INLINE void scaleInner(D d, const rowQuad<pixel>& rows, std::size_t x) {
+HWY_INLINE void scaleInner(D d, const rowQuad<pixel>& rows, std::size_t x,
+                           uint64_t* handed = nullptr) {
+  if constexpr (isFullEmulatedVector<D>()) {
+    scaleEmulated(d, rows.first, x, handed);
+    scaleEmulated(d, rows.second, x, handed ? handed + 1 : nullptr);
+    return;
+  }
   const auto top = hn::LoadU(d, rows.first.above + x);
   const auto firstMiddle = hn::LoadU(d, rows.first.centre + x);
   const auto secondMiddle = hn::LoadU(d, rows.second.centre + x);
@@ -199,6 +263,12 @@ template <typename pixel>
 HWY_INLINE void scaleEdge(const rowQuad<pixel>& rows, std::size_t x, std::size_t width) {
   scaleEdge(rows.first, x, width);
   scaleEdge(rows.second, x, width);
+}
+
+template <typename pixel>
+HWY_INLINE void firstWords(const rowQuad<pixel>& rows, std::size_t x, uint64_t* words) {
+  firstWords(rows.first, x, words);
+  firstWords(rows.second, x, words + 1);
 }
 
 template <typename pixel, bool hasLower>
@@ -235,7 +305,13 @@ HWY_INLINE void scaleRows(const rows& walked, std::size_t width) {
     scaleInner(d, walked, 1);
     std::size_t x = 1 + lanes;
     x -= columnsPastAlignment(d, firstOutput(walked), x);
-    for (; x < last; x += lanes) scaleInner(d, walked, x);
+    if constexpr (handsOnWords<decltype(d)>()) {
+      uint64_t words[2];
+      firstWords(walked, x, words);
+      for (; x < last; x += lanes) scaleInner(d, walked, x, words);
+    } else {
+      for (; x < last; x += lanes) scaleInner(d, walked, x);
+    }
     scaleInner(d, walked, last);
   } else {
     for (std::size_t x = 1; x + 1 < width; ++x) scaleInner(hn::CappedTag<pixel, 1>(), walked, x);

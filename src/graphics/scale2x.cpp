@@ -128,14 +128,15 @@ constexpr bool handsOnWords() {
 }
 
 // Whether the 16 bytes from a and from b are the same, read as two 64-bit words each straight
-// from the row. Where a's first word is handed on (handed), it is taken from there, and the
-// next vector's is left there.
+// from the row and compared a pair at a time: where the first pair differs, that decides on
+// its own. Where a's first word is handed on (handed), it is taken from there, and the next
+// vector's is left there.
 template <class D, typename pixel>
 HWY_INLINE bool sameWords(const pixel* a, const pixel* b, uint64_t* handed) {
   const uint64_t first = handsOnWords<D>() && handed ? *handed : wordAt(a, 0);
   const uint64_t last = wordAt(b, 8);
   if (handsOnWords<D>() && handed) *handed = last;
-  return ((first ^ wordAt(b, 0)) | (wordAt(a, 8) ^ last)) == 0;
+  return first == wordAt(b, 0) && wordAt(a, 8) == last;
 }
 
 // With B above, H below, D left and F right: no edges meet where B == H or D == F. Most
@@ -185,12 +186,14 @@ HWY_INLINE void scaleBoth(D d, const rowPair<pixel, hasLower>& rows, std::size_t
 // the processor's scalar code, which bound its vectors inside runs. Its run test reads the
 // side neighbours as words straight from the row (the compiler would move vectors to general
 // registers half by half), which also decides sooner, and the other pixels are loaded only
-// where the test fails.
+// where the test fails. There the vertical neighbours are tested the same way first: where B
+// == H in every lane, mostly an upright edge, no edges meet either.
 template <class D, typename pixel, bool hasLower>
 HWY_INLINE void scaleEmulated(D d, const rowPair<pixel, hasLower>& rows, std::size_t x,
                               uint64_t* handed) {
   const pixel* centre = rows.centre + x;
   if (HWY_UNLIKELY(!sameWords<D>(centre - 1, centre + 1, handed)) &&
+      !sameWords<D>(rows.above + x, rows.below + x, nullptr) &&
       storeMeetingEdges<D, pixel, hasLower>(
           d, rows.upper, rows.lower, x, hn::LoadU(d, rows.above + x), hn::LoadU(d, rows.below + x),
           hn::LoadU(d, centre - 1), hn::LoadU(d, centre), hn::LoadU(d, centre + 1)))

@@ -186,8 +186,8 @@ HWY_INLINE void scaleBoth(D d, const rowPair<pixel, hasLower>& rows, std::size_t
 // the processor's scalar code, which bound its vectors inside runs. Its run test reads the
 // side neighbours as words straight from the row (the compiler would move vectors to general
 // registers half by half), which also decides sooner, and the other pixels are loaded only
-// where the test fails. There the vertical neighbours are tested the same way first: where B
-// == H in every lane, mostly an upright edge, no edges meet either.
+// where the test fails. There the vertical neighbours are tested the same way first: where
+// B == H in every lane (mostly an upright edge), no edges meet either.
 template <class D, typename pixel, bool hasLower>
 HWY_INLINE void scaleEmulated(D d, const rowPair<pixel, hasLower>& rows, std::size_t x,
                               uint64_t* handed) {

@@ -119,24 +119,12 @@ HWY_INLINE uint64_t wordAt(const pixel* from, std::size_t offset) {
   return word;
 }
 
-// Whether d is the emulated target's full vector of 4-byte pixels: the last word that one
-// vector's run test reads (see sameWords) is then the first that the test of the next vector
-// along reads, and a walk along the row hands it on in a register, one load fewer a vector.
-template <class D>
-constexpr bool handsOnWords() {
-  return isFullEmulatedVector<D>() && sizeof(hn::TFromD<D>) == 4;
-}
-
 // Whether the 16 bytes from a and from b are the same, read as two 64-bit words each straight
 // from the row and compared a pair at a time: where the first pair differs, that decides on
-// its own. Where a's first word is handed on (handed), it is taken from there, and the next
-// vector's is left there.
-template <class D, typename pixel>
-HWY_INLINE bool sameWords(const pixel* a, const pixel* b, uint64_t* handed) {
-  const uint64_t first = handsOnWords<D>() && handed ? *handed : wordAt(a, 0);
-  const uint64_t last = wordAt(b, 8);
-  if (handsOnWords<D>() && handed) *handed = last;
-  return first == wordAt(b, 0) && wordAt(a, 8) == last;
+// its own.
+template <typename pixel>
+HWY_INLINE bool sameWords(const pixel* a, const pixel* b) {
+  return wordAt(a, 0) == wordAt(b, 0) && wordAt(a, 8) == wordAt(b, 8);
 }
 
 // With B above, H below, D left and F right: no edges meet where B == H or D == F. Most
@@ -166,60 +154,128 @@ HWY_INLINE bool storeMeetingEdges(D d, pixel* upper, pixel* lower, std::size_t x
 }
 
 template <class D, typename pixel, bool hasLower, class V>
-HWY_INLINE void scaleColumns(D d, pixel* upper, pixel* lower, std::size_t x, V up, V down, V left,
-                             V middle, V right) {
+HWY_INLINE void storeBlocks(D d, const rowPair<pixel, hasLower>& rows, std::size_t x, V middle) {
+  storeDoubled(d, middle, rows.upper + 2 * x);
+  if constexpr (hasLower) storeDoubled(d, middle, rows.lower + 2 * x);
+}
+
+template <class D, typename pixel, bool hasLower, class V>
+HWY_INLINE void scaleColumns(D d, const rowPair<pixel, hasLower>& rows, std::size_t x, V up, V down,
+                             V left, V middle, V right) {
   if (HWY_UNLIKELY(!sameVectors(d, left, right)) &&
-      storeMeetingEdges<D, pixel, hasLower>(d, upper, lower, x, up, down, left, middle, right))
+      storeMeetingEdges<D, pixel, hasLower>(d, rows.upper, rows.lower, x, up, down, left, middle,
+                                            right))
     return;
-  storeDoubled(d, middle, upper + 2 * x);
-  if constexpr (hasLower) storeDoubled(d, middle, lower + 2 * x);
+  storeBlocks(d, rows, x, middle);
 }
 
 template <class D, typename pixel, bool hasLower, class V>
 HWY_INLINE void scaleBoth(D d, const rowPair<pixel, hasLower>& rows, std::size_t x, V left,
                           V middle, V right) {
-  scaleColumns<D, pixel, hasLower>(d, rows.upper, rows.lower, x, hn::LoadU(d, rows.above + x),
-                                   hn::LoadU(d, rows.below + x), left, middle, right);
+  scaleColumns(d, rows, x, hn::LoadU(d, rows.above + x), hn::LoadU(d, rows.below + x), left, middle,
+               right);
+}
+
+// A vector that fails the emulated target's run test (see scaleEmulated).
+template <class D, typename pixel, bool hasLower>
+HWY_INLINE void scaleOffRun(D d, const rowPair<pixel, hasLower>& rows, std::size_t x) {
+  const pixel* centre = rows.centre + x;
+  if (!sameWords(rows.above + x, rows.below + x) &&
+      storeMeetingEdges<D, pixel, hasLower>(
+          d, rows.upper, rows.lower, x, hn::LoadU(d, rows.above + x), hn::LoadU(d, rows.below + x),
+          hn::LoadU(d, centre - 1), hn::LoadU(d, centre), hn::LoadU(d, centre + 1)))
+    return;
+  storeBlocks(d, rows, x, hn::LoadU(d, centre));
 }
 
 // The emulated target's vectors are arrays, loaded and stored through the few memory ports of
 // the processor's scalar code, which bound its vectors inside runs. Its run test reads the
 // side neighbours as words straight from the row (the compiler would move vectors to general
 // registers half by half), which also decides sooner, and the other pixels are loaded only
-// where the test fails. There the vertical neighbours are tested the same way first: where
-// B == H in every lane (mostly an upright edge), no edges meet either.
+// where the test fails (scaleOffRun). There the vertical neighbours are tested the same way
+// first: where B == H in every lane (mostly an upright edge), no edges meet either.
 template <class D, typename pixel, bool hasLower>
-HWY_INLINE void scaleEmulated(D d, const rowPair<pixel, hasLower>& rows, std::size_t x,
-                              uint64_t* handed) {
+HWY_INLINE void scaleEmulated(D d, const rowPair<pixel, hasLower>& rows, std::size_t x) {
   const pixel* centre = rows.centre + x;
-  if (HWY_UNLIKELY(!sameWords<D>(centre - 1, centre + 1, handed)) &&
-      !sameWords<D>(rows.above + x, rows.below + x, nullptr) &&
-      storeMeetingEdges<D, pixel, hasLower>(
-          d, rows.upper, rows.lower, x, hn::LoadU(d, rows.above + x), hn::LoadU(d, rows.below + x),
-          hn::LoadU(d, centre - 1), hn::LoadU(d, centre), hn::LoadU(d, centre + 1)))
-    return;
-  const auto middle = hn::LoadU(d, centre);
-  storeDoubled(d, middle, rows.upper + 2 * x);
-  if constexpr (hasLower) storeDoubled(d, middle, rows.lower + 2 * x);
+  if (HWY_UNLIKELY(!sameWords(centre - 1, centre + 1)))
+    scaleOffRun(d, rows, x);
+  else
+    storeBlocks(d, rows, x, hn::LoadU(d, centre));
 }
 
-// The columns from x on that d holds; every one of them has both side neighbours. Where the
-// row's words are handed on along it (handed, see handsOnWords), the row's comes first.
+// Whether d is the emulated target's full vector of 4-byte pixels, which a walk along a row
+// does knowing the run it is in (see rowRun).
+template <class D>
+constexpr bool followsRuns() {
+  return isFullEmulatedVector<D>() && sizeof(hn::TFromD<D>) == 4;
+}
+
+// Where a vector at x lies inside a run (D == F in every lane), pixel x + i - 1 equals pixel
+// x + i + 1 for every lane i: from x - 1 to x + 4 the row alternates between P (pixel x - 1)
+// and Q (pixel x). The vector's pixels are Q P Q P, and its four output vectors, two on each
+// output row, are all Q Q P P. The next vector starts on the same pair. So a walk along the
+// row keeps the word of pixels P Q (pair) and that output (blocks); a vector's run test reads
+// the words at x + 1 and x + 3, and where both equal the pair, the blocks are stored as they
+// are. Where the test fails, the word at x + 3 is the next vector's pair. The blocks are a
+// compiler vector, which the compiler keeps in a register along the walk; the emulated
+// target's own vector is an array, which it keeps in memory, one load more a vector.
+using pixelVector = uint32_t __attribute__((vector_size(16)));
+
+struct rowRun {
+  uint64_t pair;
+  pixelVector blocks;
+};
+
+// The run of pair, from its pixels each twice (P P Q Q).
+template <class D>
+HWY_INLINE rowRun runOf(D d, uint64_t pair, hn::Vec<D> pairTwice) {
+  const auto blocks = hn::Reverse(d, pairTwice);
+  rowRun run{pair, {}};
+  hwy::CopyBytes<16>(&blocks, &run.blocks);
+  return run;
+}
+
+template <class D, typename pixel, bool hasLower>
+HWY_INLINE void scaleAlongRun(D d, const rowPair<pixel, hasLower>& rows, std::size_t x,
+                              rowRun& run) {
+  const pixel* right = rows.centre + x + 1;
+  const uint64_t after = wordAt(right, 8);
+  if (HWY_LIKELY(wordAt(right, 0) == run.pair && after == run.pair)) {
+    const std::size_t lanes = hn::Lanes(d);
+    hwy::CopyBytes<16>(&run.blocks, rows.upper + 2 * x);
+    hwy::CopyBytes<16>(&run.blocks, rows.upper + 2 * x + lanes);
+    if constexpr (hasLower) {
+      hwy::CopyBytes<16>(&run.blocks, rows.lower + 2 * x);
+      hwy::CopyBytes<16>(&run.blocks, rows.lower + 2 * x + lanes);
+    }
+    return;
+  }
+  const auto rightPixels = hn::LoadU(d, right);
+  run = runOf(d, after, hn::InterleaveUpper(d, rightPixels, rightPixels));
+  scaleOffRun(d, rows, x);
+}
+
+// The columns from x on that d holds; every one of them has both side neighbours. A walk
+// along the row that follows its runs (see followsRuns) passes them in.
 template <class D, typename pixel, bool hasLower>
 HWY_INLINE void scaleInner(D d, const rowPair<pixel, hasLower>& rows, std::size_t x,
-                           uint64_t* handed = nullptr) {
+                           rowRun* runs = nullptr) {
+  if constexpr (followsRuns<D>()) {
+    if (runs) return scaleAlongRun(d, rows, x, *runs);
+  }
   if constexpr (isFullEmulatedVector<D>()) {
-    scaleEmulated(d, rows, x, handed);
+    scaleEmulated(d, rows, x);
   } else {
     scaleBoth(d, rows, x, hn::LoadU(d, rows.centre + x - 1), hn::LoadU(d, rows.centre + x),
               hn::LoadU(d, rows.centre + x + 1));
   }
 }
 
-// The first words of a walk along the rows from x on that hands them on.
-template <typename pixel, bool hasLower>
-HWY_INLINE void firstWords(const rowPair<pixel, hasLower>& rows, std::size_t x, uint64_t* words) {
-  words[0] = wordAt(rows.centre + x - 1, 0);
+// The runs of a walk along the rows from x on.
+template <class D, typename pixel, bool hasLower>
+HWY_INLINE void firstRuns(D d, const rowPair<pixel, hasLower>& rows, std::size_t x, rowRun* runs) {
+  const auto pixels = hn::LoadU(d, rows.centre + x - 1);
+  runs[0] = runOf(d, wordAt(rows.centre + x - 1, 0), hn::InterleaveLower(d, pixels, pixels));
 }
 
 // Two neighbouring source rows at once: each is the vertical neighbour of the other, so every
@@ -232,23 +288,20 @@ struct rowQuad {
 };
 
 template <class D, typename pixel>
-HWY_INLINE void scaleInner(D d, const rowQuad<pixel>& rows, std::size_t x,
-                           uint64_t* handed = nullptr) {
+HWY_INLINE void scaleInner(D d, const rowQuad<pixel>& rows, std::size_t x, rowRun* runs = nullptr) {
   if constexpr (isFullEmulatedVector<D>()) {
-    scaleEmulated(d, rows.first, x, handed);
-    scaleEmulated(d, rows.second, x, handed ? handed + 1 : nullptr);
+    scaleInner(d, rows.first, x, runs);
+    scaleInner(d, rows.second, x, runs ? runs + 1 : nullptr);
     return;
   }
   const auto top = hn::LoadU(d, rows.first.above + x);
   const auto firstMiddle = hn::LoadU(d, rows.first.centre + x);
   const auto secondMiddle = hn::LoadU(d, rows.second.centre + x);
   const auto bottom = hn::LoadU(d, rows.second.below + x);
-  scaleColumns<D, pixel, true>(d, rows.first.upper, rows.first.lower, x, top, secondMiddle,
-                               hn::LoadU(d, rows.first.centre + x - 1), firstMiddle,
-                               hn::LoadU(d, rows.first.centre + x + 1));
-  scaleColumns<D, pixel, true>(d, rows.second.upper, rows.second.lower, x, firstMiddle, bottom,
-                               hn::LoadU(d, rows.second.centre + x - 1), secondMiddle,
-                               hn::LoadU(d, rows.second.centre + x + 1));
+  scaleColumns(d, rows.first, x, top, secondMiddle, hn::LoadU(d, rows.first.centre + x - 1),
+               firstMiddle, hn::LoadU(d, rows.first.centre + x + 1));
+  scaleColumns(d, rows.second, x, firstMiddle, bottom, hn::LoadU(d, rows.second.centre + x - 1),
+               secondMiddle, hn::LoadU(d, rows.second.centre + x + 1));
 }
 
 // Column x alone. At the picture's side edges the neighbour that would lie outside is taken
@@ -268,10 +321,10 @@ HWY_INLINE void scaleEdge(const rowQuad<pixel>& rows, std::size_t x, std::size_t
   scaleEdge(rows.second, x, width);
 }
 
-template <typename pixel>
-HWY_INLINE void firstWords(const rowQuad<pixel>& rows, std::size_t x, uint64_t* words) {
-  firstWords(rows.first, x, words);
-  firstWords(rows.second, x, words + 1);
+template <class D, typename pixel>
+HWY_INLINE void firstRuns(D d, const rowQuad<pixel>& rows, std::size_t x, rowRun* runs) {
+  firstRuns(d, rows.first, x, runs);
+  firstRuns(d, rows.second, x, runs + 1);
 }
 
 template <typename pixel, bool hasLower>
@@ -301,17 +354,18 @@ HWY_INLINE void scaleRows(const rows& walked, std::size_t width) {
   if (width == 0) return;
   scaleEdge(walked, 0, width);
   if (width == 1) return;
-  const hn::ScalableTag<pixel> d;
+  using D = hn::ScalableTag<pixel>;
+  const D d;
   const std::size_t lanes = hn::Lanes(d);
   if (width - 2 >= lanes) {
     const std::size_t last = width - 1 - lanes;
     scaleInner(d, walked, 1);
     std::size_t x = 1 + lanes;
     x -= columnsPastAlignment(d, firstOutput(walked), x);
-    if constexpr (handsOnWords<decltype(d)>()) {
-      uint64_t words[2];
-      firstWords(walked, x, words);
-      for (; x < last; x += lanes) scaleInner(d, walked, x, words);
+    if constexpr (followsRuns<D>()) {
+      rowRun runs[2];
+      firstRuns(d, walked, x, runs);
+      for (; x < last; x += lanes) scaleInner(d, walked, x, runs);
     } else {
       for (; x < last; x += lanes) scaleInner(d, walked, x);
     }

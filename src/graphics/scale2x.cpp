@@ -365,7 +365,12 @@ HWY_INLINE void scaleRows(const rows& walked, std::size_t width) {
     if constexpr (followsRuns<D>()) {
       rowRun runs[2];
       firstRuns(d, walked, x, runs);
-      for (; x < last; x += lanes) scaleInner(d, walked, x, runs);
+      // Two vectors a pass: the loop's own branch is then taken half as often.
+      for (; x + lanes < last; x += 2 * lanes) {
+        scaleInner(d, walked, x, runs);
+        scaleInner(d, walked, x + lanes, runs);
+      }
+      if (x < last) scaleInner(d, walked, x, runs);
     } else {
       for (; x < last; x += lanes) scaleInner(d, walked, x);
     }

@@ -176,11 +176,12 @@ HWY_INLINE void scaleBoth(D d, const rowPair<pixel, hasLower>& rows, std::size_t
                right);
 }
 
-// A vector that fails the emulated target's run test (see scaleEmulated).
+// A vector that fails the run test (see scaleEmulated and rowRun). The emulated target tests
+// the vertical neighbours first; on the SSE targets that test costs more than it saves.
 template <class D, typename pixel, bool hasLower>
 HWY_INLINE void scaleOffRun(D d, const rowPair<pixel, hasLower>& rows, std::size_t x) {
   const pixel* centre = rows.centre + x;
-  if (!sameWords(rows.above + x, rows.below + x) &&
+  if ((!isFullEmulatedVector<D>() || !sameWords(rows.above + x, rows.below + x)) &&
       storeMeetingEdges<D, pixel, hasLower>(
           d, rows.upper, rows.lower, x, hn::LoadU(d, rows.above + x), hn::LoadU(d, rows.below + x),
           hn::LoadU(d, centre - 1), hn::LoadU(d, centre), hn::LoadU(d, centre + 1)))
@@ -203,11 +204,14 @@ HWY_INLINE void scaleEmulated(D d, const rowPair<pixel, hasLower>& rows, std::si
     storeBlocks(d, rows, x, hn::LoadU(d, centre));
 }
 
-// Whether d is the emulated target's full vector of 4-byte pixels, which a walk along a row
-// does knowing the run it is in (see rowRun).
+// Whether a walk along a row of d's vectors knows the run it is in (see rowRun): vectors of
+// four 4-byte pixels on the emulated target and the SSE targets, where a vector inside a run
+// then costs two word loads and its stores. (NEON and WebAssembly, which have no timing here
+// against a doubling of their own, keep the vector test.)
 template <class D>
 constexpr bool followsRuns() {
-  return isFullEmulatedVector<D>() && sizeof(hn::TFromD<D>) == 4;
+  return sizeof(hn::TFromD<D>) == 4 && hn::MaxLanes(D()) == 4 &&
+         (HWY_TARGET == HWY_EMU128 || HWY_TARGET == HWY_SSE4 || HWY_TARGET == HWY_SSSE3);
 }
 
 // Where a vector at x lies inside a run (D == F in every lane), pixel x + i - 1 equals pixel
@@ -279,8 +283,9 @@ HWY_INLINE void firstRuns(D d, const rowPair<pixel, hasLower>& rows, std::size_t
 }
 
 // Two neighbouring source rows at once: each is the vertical neighbour of the other, so every
-// source row is read once for both (the emulated target reads the vertical neighbours only
-// where its run test fails, and does each row on its own).
+// source row is read once for both (where a walk follows its runs, or on the emulated target,
+// the vertical neighbours are read only where the run test fails, and each row goes on its
+// own).
 template <typename pixel>
 struct rowQuad {
   rowPair<pixel, true> first;
@@ -289,7 +294,7 @@ struct rowQuad {
 
 template <class D, typename pixel>
 HWY_INLINE void scaleInner(D d, const rowQuad<pixel>& rows, std::size_t x, rowRun* runs = nullptr) {
-  if constexpr (isFullEmulatedVector<D>()) {
+  if constexpr (isFullEmulatedVector<D>() || followsRuns<D>()) {
     scaleInner(d, rows.first, x, runs);
     scaleInner(d, rows.second, x, runs ? runs + 1 : nullptr);
     return;

@@ -332,6 +332,22 @@ HWY_INLINE void firstRuns(D d, const rowQuad<pixel>& rows, std::size_t x, rowRun
   firstRuns(d, rows.second, x, runs + 1);
 }
 
+// The vectors from x on before last, knowing their runs. The first runs are read from
+// pixels x - 1 to x + 2, which lie within the row where a vector is left to do.
+template <class D, class rows>
+HWY_INLINE void walkAlongRuns(D d, const rows& walked, std::size_t x, std::size_t last) {
+  if (x >= last) return;
+  const std::size_t lanes = hn::Lanes(d);
+  rowRun runs[2];
+  firstRuns(d, walked, x, runs);
+  // Two vectors a pass: the loop's own branch is then taken half as often.
+  for (; x + lanes < last; x += 2 * lanes) {
+    scaleInner(d, walked, x, runs);
+    scaleInner(d, walked, x + lanes, runs);
+  }
+  if (x < last) scaleInner(d, walked, x, runs);
+}
+
 template <typename pixel, bool hasLower>
 pixel* firstOutput(const rowPair<pixel, hasLower>& rows) {
   return rows.upper;
@@ -368,14 +384,7 @@ HWY_INLINE void scaleRows(const rows& walked, std::size_t width) {
     std::size_t x = 1 + lanes;
     x -= columnsPastAlignment(d, firstOutput(walked), x);
     if constexpr (followsRuns<D>()) {
-      rowRun runs[2];
-      firstRuns(d, walked, x, runs);
-      // Two vectors a pass: the loop's own branch is then taken half as often.
-      for (; x + lanes < last; x += 2 * lanes) {
-        scaleInner(d, walked, x, runs);
-        scaleInner(d, walked, x + lanes, runs);
-      }
-      if (x < last) scaleInner(d, walked, x, runs);
+      walkAlongRuns(d, walked, x, last);
     } else {
       for (; x < last; x += lanes) scaleInner(d, walked, x);
     }

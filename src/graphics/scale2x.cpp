@@ -241,7 +241,8 @@ HWY_INLINE rowRun runOf(D d, uint64_t pair, hn::Vec<D> pairTwice) {
 
 template <class D, typename pixel, bool hasLower>
 HWY_INLINE void scaleAlongRun(D d, const rowPair<pixel, hasLower>& rows, std::size_t x,
-                              rowRun& run) {
+                              rowRun* runs) {
+  rowRun& run = *runs;
   const pixel* right = rows.centre + x + 1;
   const uint64_t after = wordAt(right, 8);
   if (HWY_LIKELY(wordAt(right, 0) == run.pair && after == run.pair)) {
@@ -259,14 +260,9 @@ HWY_INLINE void scaleAlongRun(D d, const rowPair<pixel, hasLower>& rows, std::si
   scaleOffRun(d, rows, x);
 }
 
-// The columns from x on that d holds; every one of them has both side neighbours. A walk
-// along the row that follows its runs (see followsRuns) passes them in.
+// The columns from x on that d holds; every one of them has both side neighbours.
 template <class D, typename pixel, bool hasLower>
-HWY_INLINE void scaleInner(D d, const rowPair<pixel, hasLower>& rows, std::size_t x,
-                           rowRun* runs = nullptr) {
-  if constexpr (followsRuns<D>()) {
-    if (runs) return scaleAlongRun(d, rows, x, *runs);
-  }
+HWY_INLINE void scaleInner(D d, const rowPair<pixel, hasLower>& rows, std::size_t x) {
   if constexpr (isFullEmulatedVector<D>()) {
     scaleEmulated(d, rows, x);
   } else {
@@ -293,10 +289,10 @@ struct rowQuad {
 };
 
 template <class D, typename pixel>
-HWY_INLINE void scaleInner(D d, const rowQuad<pixel>& rows, std::size_t x, rowRun* runs = nullptr) {
-  if constexpr (isFullEmulatedVector<D>() || followsRuns<D>()) {
-    scaleInner(d, rows.first, x, runs);
-    scaleInner(d, rows.second, x, runs ? runs + 1 : nullptr);
+HWY_INLINE void scaleInner(D d, const rowQuad<pixel>& rows, std::size_t x) {
+  if constexpr (isFullEmulatedVector<D>()) {
+    scaleInner(d, rows.first, x);
+    scaleInner(d, rows.second, x);
     return;
   }
   const auto top = hn::LoadU(d, rows.first.above + x);
@@ -332,6 +328,12 @@ HWY_INLINE void firstRuns(D d, const rowQuad<pixel>& rows, std::size_t x, rowRun
   firstRuns(d, rows.second, x, runs + 1);
 }
 
+template <class D, typename pixel>
+HWY_INLINE void scaleAlongRun(D d, const rowQuad<pixel>& rows, std::size_t x, rowRun* runs) {
+  scaleAlongRun(d, rows.first, x, runs);
+  scaleAlongRun(d, rows.second, x, runs + 1);
+}
+
 // The vectors from x on before last, knowing their runs. The first runs are read from
 // pixels x - 1 to x + 2, which lie within the row where a vector is left to do.
 template <class D, class rows>
@@ -342,10 +344,10 @@ HWY_INLINE void walkAlongRuns(D d, const rows& walked, std::size_t x, std::size_
   firstRuns(d, walked, x, runs);
   // Two vectors a pass: the loop's own branch is then taken half as often.
   for (; x + lanes < last; x += 2 * lanes) {
-    scaleInner(d, walked, x, runs);
-    scaleInner(d, walked, x + lanes, runs);
+    scaleAlongRun(d, walked, x, runs);
+    scaleAlongRun(d, walked, x + lanes, runs);
   }
-  if (x < last) scaleInner(d, walked, x, runs);
+  if (x < last) scaleAlongRun(d, walked, x, runs);
 }
 
 template <typename pixel, bool hasLower>

@@ -167,6 +167,10 @@ std::optional<pngSize> pngHeaderSize(std::span<const uint8_t> bytes) {
 }
 
 rgbPicture decodePng(std::span<const uint8_t> bytes) {
+  // A PNG starts with its header. libpng lets a chunk it does not know come before it, where
+  // pngHeaderSize (and other programs) see no PNG; both must agree on what a PNG is.
+  if (!pngHeaderSize(bytes))
+    throw std::runtime_error("not a readable PNG (no PNG signature and header)");
   std::string reason;
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &reason, failPng, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;

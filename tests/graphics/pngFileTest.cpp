@@ -125,6 +125,20 @@ TEST(pngFile, aPalettePictureReadsAsItsEntriesColours) {
   EXPECT_THROW(encodePng(outside), std::invalid_argument);
 }
 
+// A chunk before the header makes no PNG, as the header reader says too, even one that libpng
+// would pass over.
+TEST(pngFile, aChunkBeforeTheHeaderIsNoPng) {
+  const std::vector<uint8_t> good = encodePng(rgbPicture{2, 1, {1, 2, 3, 4, 5, 6}});
+  ASSERT_TRUE(pngHeaderSize(good));
+  std::vector<uint8_t> early(good.begin(), good.begin() + 8);
+  const uint8_t emptyChunk[] = {0, 0, 0, 0, 'u', 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+  early.insert(early.end(), std::begin(emptyChunk), std::end(emptyChunk));
+  early.insert(early.end(), good.begin() + 8, good.end());
+  EXPECT_FALSE(pngHeaderSize(early));
+  EXPECT_THROW(decodePng(early), std::runtime_error);
+  EXPECT_EQ(decodePng(good).rgb, (std::vector<uint8_t>{1, 2, 3, 4, 5, 6}));
+}
+
 // What a painting program may save back: palettes of 8 and 4 bits, RGB and RGBA, grey and grey
 // with alpha, of 8 and 16 bits, and grey of 1 bit, as ImageMagick writes them. Each reads as the
 // pixels it was made from (a transparent pixel's colour is the writer's to choose).
